@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh run [args...]   install what is missing, build, start the shell with the demo app
+#   ./dev.sh test            install what is missing, build, run every test
+#   ./dev.sh build           build only
+#   ./dev.sh install         install system packages only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_DIR=${AMBREL_BUILD_DIR:-build}
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtk-3-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libcairo2-dev
+  libgdk-pixbuf-2.0-dev librsvg2-dev
+  python3 python3-dev libpython3.11-dev python3-msgpack python3-websockets python3-certifi
+  python3-fonttools python3-brotli
+  libmsgpack-cxx-dev libsoup-3.0-dev libzip-dev zip
+  fonts-roboto fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev libfuzzer-14-dev
+  xvfb xauth xdotool x11-apps imagemagick
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_deps() {
+  local missing=()
+  for p in "${APT_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  if [ -x tools/install-fonts.sh ]; then tools/install-fonts.sh; fi
+}
+
+build() {
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$BUILD_DIR" -j2
+}
+
+# Runs a command under a virtual X server when there is no display.
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi
+}
+
+case "${1:-}" in
+  install) install_deps ;;
+  build) install_deps; build ;;
+  run)
+    shift
+    install_deps
+    build
+    with_display "$BUILD_DIR/bundle/ambrel_gui" "$@"
+    ;;
+  test)
+    install_deps
+    build
+    cd "$BUILD_DIR"
+    with_display ctest --output-on-failure -j2 --timeout 600
+    ;;
+  *)
+    echo "usage: $0 run [args...] | test | build | install" >&2
+    exit 2
+    ;;
+esac
