@@ -10,7 +10,8 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(PYEMBED REQUIRED IMPORTED_TARGET python3-embed)
-find_package(msgpack-cxx REQUIRED)
+# msgpack-cxx is header only (Debian ships no pkg-config file for it).
+find_path(MSGPACK_INCLUDE_DIR msgpack.hpp REQUIRED)
 
 if(AMBREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
