@@ -12,6 +12,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(PYEMBED REQUIRED IMPORTED_TARGET python3-embed)
 # msgpack-cxx is header only (Debian ships no pkg-config file for it).
 find_path(MSGPACK_INCLUDE_DIR msgpack.hpp REQUIRED)
+# Without this the library pulls in a thousand Boost headers.
+add_compile_definitions(MSGPACK_NO_BOOST)
 
 if(AMBREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
