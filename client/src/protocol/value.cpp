@@ -1,0 +1,396 @@
+#include "client/src/protocol/value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "client/src/protocol/date_time.h"
+
+namespace zorv {
+
+namespace {
+
+Value::ControlHooks& hooks() {
+  static Value::ControlHooks h;
+  return h;
+}
+
+std::size_t mix(std::size_t seed, std::size_t v) {
+  return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+void appendDouble(std::string& out, double d) {
+  if (std::isnan(d)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(d)) {
+    out += d > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+  std::string_view s(buf, end - buf);
+  out += s;
+  if (s.find_first_of(".en") == std::string_view::npos) out += ".0";
+}
+
+}  // namespace
+
+// ---- Bytes -------------------------------------------------------------------------------
+
+Bytes::Bytes(std::vector<std::uint8_t> data) {
+  auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(data));
+  data_ = owned->data();
+  size_ = owned->size();
+  owner_ = std::move(owned);
+}
+
+Bytes::Bytes(std::string_view data)
+    : Bytes(std::vector<std::uint8_t>(data.begin(), data.end())) {}
+
+// ---- DateTime ----------------------------------------------------------------------------
+
+DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second,
+                       int microsecond) {
+  std::int64_t days = daysFromCivil(year, month, day);
+  std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
+  return DateTime{secs * 1000000 + microsecond, false};
+}
+
+// ---- Value -------------------------------------------------------------------------------
+
+Value::Value(ListPtr l) {
+  if (l) v_ = std::move(l);
+}
+Value::Value(MapPtr m) {
+  if (m) v_ = std::move(m);
+}
+Value::Value(ControlPtr c) {
+  if (c) v_ = std::move(c);
+}
+
+Value Value::list(std::initializer_list<Value> items) {
+  return Value(std::make_shared<ValueList>(items));
+}
+Value Value::list(ValueList items) { return Value(std::make_shared<ValueList>(std::move(items))); }
+
+Value Value::map(std::initializer_list<std::pair<std::string, Value>> entries) {
+  auto m = std::make_shared<ValueMap>();
+  for (const auto& [k, v] : entries) m->set(k, v);
+  return Value(std::move(m));
+}
+
+std::string_view Value::kindName() const {
+  switch (kind()) {
+    case Kind::nil: return "Null";
+    case Kind::boolean: return "bool";
+    case Kind::integer: return "int";
+    case Kind::floating: return "double";
+    case Kind::text: return "String";
+    case Kind::bytes: return "Uint8List";
+    case Kind::list: return "List";
+    case Kind::map: return "Map";
+    case Kind::control: return "Control";
+    case Kind::dateTime: return "DateTime";
+    case Kind::timeOfDay: return "TimeOfDay";
+    case Kind::timeSpan: return "Duration";
+  }
+  return "?";
+}
+
+void Value::typeError(std::string_view expected) const {
+  throw ValueTypeError("type '" + std::string(kindName()) + "' is not a subtype of type '" +
+                       std::string(expected) + "'");
+}
+
+bool Value::asBool() const {
+  if (auto* p = ifBool()) return *p;
+  typeError("bool");
+}
+std::int64_t Value::asInt() const {
+  if (auto* p = ifInt()) return *p;
+  typeError("int");
+}
+double Value::asDouble() const {
+  if (auto* p = ifDouble()) return *p;
+  if (auto* p = ifInt()) return static_cast<double>(*p);
+  typeError("double");
+}
+const std::string& Value::asString() const {
+  if (auto* p = ifString()) return *p;
+  typeError("String");
+}
+const Bytes& Value::asBytes() const {
+  if (auto* p = ifBytes()) return *p;
+  typeError("Uint8List");
+}
+const ListPtr& Value::asList() const {
+  if (auto* p = ifList()) return *p;
+  typeError("List");
+}
+const MapPtr& Value::asMap() const {
+  if (auto* p = ifMap()) return *p;
+  typeError("Map");
+}
+const ControlPtr& Value::asControl() const {
+  if (auto* p = ifControl()) return *p;
+  typeError("Control");
+}
+DateTime Value::asDateTime() const {
+  if (auto* p = std::get_if<DateTime>(&v_)) return *p;
+  typeError("DateTime");
+}
+TimeOfDay Value::asTimeOfDay() const {
+  if (auto* p = std::get_if<TimeOfDay>(&v_)) return *p;
+  typeError("TimeOfDay");
+}
+TimeSpan Value::asTimeSpan() const {
+  if (auto* p = std::get_if<TimeSpan>(&v_)) return *p;
+  typeError("Duration");
+}
+
+bool Value::operator==(const Value& o) const {
+  if (isNumber() && o.isNumber()) {
+    if (isInt() && o.isInt()) return asInt() == o.asInt();
+    return asDouble() == o.asDouble();
+  }
+  if (kind() != o.kind()) return false;
+  switch (kind()) {
+    case Kind::bytes: return asBytes().sameView(o.asBytes());
+    default: return v_ == o.v_;  // shared pointers compare by address
+  }
+}
+
+void Value::setControlHooks(ControlHooks h) { hooks() = std::move(h); }
+const Value::ControlHooks& Value::controlHooks() { return hooks(); }
+
+class ValueFormatter {
+ public:
+  static void append(std::string& out, const Value& v) {
+    switch (v.kind()) {
+      case Value::Kind::nil: out += "null"; break;
+      case Value::Kind::boolean: out += v.asBool() ? "true" : "false"; break;
+      case Value::Kind::integer: out += std::to_string(v.asInt()); break;
+      case Value::Kind::floating: appendDouble(out, v.asDouble()); break;
+      case Value::Kind::text: out += v.asString(); break;
+      case Value::Kind::bytes:
+        // Binaries can be megabytes of image data; a diagnostic line only needs their size.
+        out += "Uint8List(" + std::to_string(v.asBytes().size()) + " bytes)";
+        break;
+      case Value::Kind::list: {
+        out += '[';
+        bool first = true;
+        for (const auto& item : *v.asList()) {
+          if (!first) out += ", ";
+          first = false;
+          append(out, item);
+        }
+        out += ']';
+        break;
+      }
+      case Value::Kind::map: {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, item] : *v.asMap()) {
+          if (!first) out += ", ";
+          first = false;
+          out += k;
+          out += ": ";
+          append(out, item);
+        }
+        out += '}';
+        break;
+      }
+      case Value::Kind::control: {
+        const auto& h = hooks();
+        out += h.format ? h.format(*v.asControl()) : std::string("Control");
+        break;
+      }
+      case Value::Kind::dateTime: out += formatDateTimeIso(v.asDateTime()); break;
+      case Value::Kind::timeOfDay: {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "TimeOfDay(%02d:%02d)", v.asTimeOfDay().hour,
+                      v.asTimeOfDay().minute);
+        out += buf;
+        break;
+      }
+      case Value::Kind::timeSpan: out += formatTimeSpan(v.asTimeSpan()); break;
+    }
+  }
+};
+
+std::string Value::toString() const {
+  std::string out;
+  ValueFormatter::append(out, *this);
+  return out;
+}
+
+// ---- ValueMap ----------------------------------------------------------------------------
+
+ValueMap::ValueMap(std::initializer_list<Entry> entries) {
+  for (const auto& [k, v] : entries) set(k, v);
+}
+
+ValueMap& ValueMap::operator=(const ValueMap& o) {
+  if (this != &o) {
+    entries_ = o.entries_;
+    live_ = o.live_;
+    rebuildIndex();
+  }
+  return *this;
+}
+
+void ValueMap::rebuildIndex() {
+  index_.clear();
+  index_.reserve(live_);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i]) index_.emplace(entries_[i]->first, i);
+  }
+}
+
+void ValueMap::compact() {
+  std::vector<std::optional<Entry>> kept;
+  kept.reserve(live_);
+  for (auto& e : entries_) {
+    if (e) kept.push_back(std::move(e));
+  }
+  entries_ = std::move(kept);
+  rebuildIndex();
+}
+
+const Value* ValueMap::find(std::string_view key) const {
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &entries_[it->second]->second;
+}
+
+Value* ValueMap::find(std::string_view key) {
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &entries_[it->second]->second;
+}
+
+const Value& ValueMap::get(std::string_view key) const {
+  static const Value kNull;
+  const Value* v = find(key);
+  return v ? *v : kNull;
+}
+
+void ValueMap::set(std::string key, Value value) {
+  if (Value* v = find(key)) {
+    *v = std::move(value);
+    return;
+  }
+  index_.emplace(key, entries_.size());
+  entries_.emplace_back(Entry{std::move(key), std::move(value)});
+  ++live_;
+}
+
+Value& ValueMap::operator[](std::string_view key) {
+  if (Value* v = find(key)) return *v;
+  set(std::string(key), Value());
+  return entries_.back()->second;
+}
+
+bool ValueMap::remove(std::string_view key) {
+  auto it = index_.find(key);
+  if (it == index_.end()) return false;
+  entries_[it->second].reset();
+  index_.erase(it);
+  --live_;
+  if (live_ == 0) {
+    entries_.clear();
+  } else if (entries_.size() > 2 * live_ + 8) {
+    compact();
+  }
+  return true;
+}
+
+void ValueMap::clear() {
+  entries_.clear();
+  index_.clear();
+  live_ = 0;
+}
+
+std::vector<std::string> ValueMap::keys() const {
+  std::vector<std::string> out;
+  out.reserve(live_);
+  for (const auto& e : *this) out.push_back(e.first);
+  return out;
+}
+
+// ---- deep comparison ---------------------------------------------------------------------
+
+bool deepEquals(const ValueMap& a, const ValueMap& b) {
+  if (&a == &b) return true;
+  if (a.size() != b.size()) return false;
+  auto ia = a.begin();
+  auto ib = b.begin();
+  for (; ia != a.end(); ++ia, ++ib) {
+    if (ia->first != ib->first || !deepEquals(ia->second, ib->second)) return false;
+  }
+  return true;
+}
+
+bool deepEquals(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return a == b;  // int vs double
+  switch (a.kind()) {
+    case Value::Kind::bytes: return a.asBytes().contentEquals(b.asBytes());
+    case Value::Kind::list: {
+      const auto& la = *a.asList();
+      const auto& lb = *b.asList();
+      if (&la == &lb) return true;
+      if (la.size() != lb.size()) return false;
+      for (std::size_t i = 0; i < la.size(); ++i) {
+        if (!deepEquals(la[i], lb[i])) return false;
+      }
+      return true;
+    }
+    case Value::Kind::map: return deepEquals(*a.asMap(), *b.asMap());
+    case Value::Kind::control: {
+      if (a.asControl() == b.asControl()) return true;
+      const auto& h = hooks();
+      return h.deepEquals && h.deepEquals(*a.asControl(), *b.asControl());
+    }
+    default: return a == b;
+  }
+}
+
+std::size_t deepHash(const ValueMap& m) {
+  std::size_t h = 0x51ed27;
+  for (const auto& [k, v] : m) h = mix(mix(h, std::hash<std::string>{}(k)), deepHash(v));
+  return h;
+}
+
+std::size_t deepHash(const Value& v) {
+  std::size_t h = static_cast<std::size_t>(v.kind());
+  switch (v.kind()) {
+    case Value::Kind::nil: return h;
+    case Value::Kind::boolean: return mix(h, v.asBool());
+    case Value::Kind::integer:
+    case Value::Kind::floating: {
+      // Equal numbers hash alike whatever their kind.
+      double d = v.asDouble();
+      if (d == std::floor(d) && std::abs(d) < 9.2e18) {
+        return mix(0x1234, std::hash<std::int64_t>{}(static_cast<std::int64_t>(d)));
+      }
+      return mix(0x1234, std::hash<double>{}(d));
+    }
+    case Value::Kind::text: return mix(h, std::hash<std::string>{}(v.asString()));
+    case Value::Kind::bytes: return mix(h, std::hash<std::string_view>{}(v.asBytes().view()));
+    case Value::Kind::list:
+      for (const auto& item : *v.asList()) h = mix(h, deepHash(item));
+      return h;
+    case Value::Kind::map: return mix(h, deepHash(*v.asMap()));
+    case Value::Kind::control: {
+      const auto& hk = hooks();
+      if (hk.deepHash) return mix(h, hk.deepHash(*v.asControl()));
+      return mix(h, std::hash<const void*>{}(v.asControl().get()));
+    }
+    case Value::Kind::dateTime: return mix(h, std::hash<std::int64_t>{}(v.asDateTime().microsecondsSinceEpoch));
+    case Value::Kind::timeOfDay: return mix(h, v.asTimeOfDay().hour * 60 + v.asTimeOfDay().minute);
+    case Value::Kind::timeSpan: return mix(h, std::hash<std::int64_t>{}(v.asTimeSpan().microseconds));
+  }
+  return h;
+}
+
+}  // namespace zorv

@@ -1,0 +1,295 @@
+#pragma once
+
+// The value type of the wire: everything a MessagePack message can carry, plus the three
+// extension kinds (date-time, time of day, duration) and a reference to a control of the tree.
+//
+// Equality (`==`): scalars compare by value (an integer and a floating-point number are equal
+// when they denote the same number); bytes, lists, maps and controls compare by identity (the
+// same buffer view / the same object). That is the rule the patch engine needs to tell a
+// changed property from an unchanged one cheaply. `deepEquals` / `deepHash` compare by content.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zorv {
+
+class Control;  // defined by the control tree; held here opaquely
+class Value;
+class ValueMap;
+using ValueList = std::vector<Value>;
+using ListPtr = std::shared_ptr<ValueList>;
+using MapPtr = std::shared_ptr<ValueMap>;
+using ControlPtr = std::shared_ptr<Control>;
+
+// Raised when a value is read as a kind it is not.
+class ValueTypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An immutable view of bytes whose owner it keeps alive. Received binaries point into the
+// chunk they arrived in; copying a Bytes copies the view, never the bytes.
+class Bytes {
+ public:
+  Bytes() = default;
+  // Takes ownership of `data` (no copy).
+  explicit Bytes(std::vector<std::uint8_t> data);
+  explicit Bytes(std::string_view data);
+  // A view of [data, data + size) kept alive by `owner`.
+  Bytes(std::shared_ptr<const void> owner, const std::uint8_t* data, std::size_t size)
+      : owner_(std::move(owner)), data_(data), size_(size) {}
+
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::uint8_t* begin() const { return data_; }
+  const std::uint8_t* end() const { return data_ + size_; }
+  std::span<const std::uint8_t> span() const { return {data_, size_}; }
+  std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
+  std::vector<std::uint8_t> toVector() const { return {begin(), end()}; }
+  const std::shared_ptr<const void>& owner() const { return owner_; }
+
+  bool sameView(const Bytes& o) const { return data_ == o.data_ && size_ == o.size_; }
+  bool contentEquals(const Bytes& o) const { return view() == o.view(); }
+  // Identity, like the other shared kinds of Value.
+  bool operator==(const Bytes& o) const { return sameView(o); }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// An instant (microseconds since the Unix epoch, UTC). `isLocal` remembers that the text it
+// came from had no zone designator, i.e. it named a wall-clock time in the local zone.
+struct DateTime {
+  std::int64_t microsecondsSinceEpoch = 0;
+  bool isLocal = false;
+
+  static DateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                      int microsecond = 0);
+  bool operator==(const DateTime& o) const = default;
+};
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  bool operator==(const TimeOfDay& o) const = default;
+};
+
+// A signed span of time in microseconds.
+struct TimeSpan {
+  std::int64_t microseconds = 0;
+  bool operator==(const TimeSpan& o) const = default;
+};
+
+class Value {
+ public:
+  enum class Kind {
+    nil,
+    boolean,
+    integer,
+    floating,
+    text,
+    bytes,
+    list,
+    map,
+    control,
+    dateTime,
+    timeOfDay,
+    timeSpan
+  };
+
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : v_(b) {}
+  Value(int i) : v_(static_cast<std::int64_t>(i)) {}
+  Value(long i) : v_(static_cast<std::int64_t>(i)) {}
+  Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
+  Value(unsigned u) : v_(static_cast<std::int64_t>(u)) {}
+  Value(double d) : v_(d) {}
+  Value(std::string s) : v_(std::move(s)) {}
+  Value(std::string_view s) : v_(std::string(s)) {}
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(Bytes b) : v_(std::move(b)) {}
+  Value(ListPtr l);
+  Value(MapPtr m);
+  Value(ControlPtr c);
+  Value(DateTime d) : v_(d) {}
+  Value(TimeOfDay t) : v_(t) {}
+  Value(TimeSpan t) : v_(t) {}
+
+  // A fresh list / map holding the given items (a convenience for building messages).
+  static Value list(std::initializer_list<Value> items = {});
+  static Value list(ValueList items);
+  static Value map(std::initializer_list<std::pair<std::string, Value>> entries = {});
+
+  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  // The kind's name as diagnostics show it ("int", "String", "List", ...).
+  std::string_view kindName() const;
+
+  bool isNull() const { return kind() == Kind::nil; }
+  bool isBool() const { return kind() == Kind::boolean; }
+  bool isInt() const { return kind() == Kind::integer; }
+  bool isDouble() const { return kind() == Kind::floating; }
+  bool isNumber() const { return isInt() || isDouble(); }
+  bool isString() const { return kind() == Kind::text; }
+  bool isBytes() const { return kind() == Kind::bytes; }
+  bool isList() const { return kind() == Kind::list; }
+  bool isMap() const { return kind() == Kind::map; }
+  bool isControl() const { return kind() == Kind::control; }
+  bool isDateTime() const { return kind() == Kind::dateTime; }
+  bool isTimeOfDay() const { return kind() == Kind::timeOfDay; }
+  bool isTimeSpan() const { return kind() == Kind::timeSpan; }
+
+  // Accessors throw ValueTypeError naming the expected and the actual kind.
+  bool asBool() const;
+  std::int64_t asInt() const;
+  double asDouble() const;  // an integer is widened
+  const std::string& asString() const;
+  const Bytes& asBytes() const;
+  const ListPtr& asList() const;  // never null
+  const MapPtr& asMap() const;    // never null
+  const ControlPtr& asControl() const;
+  DateTime asDateTime() const;
+  TimeOfDay asTimeOfDay() const;
+  TimeSpan asTimeSpan() const;
+
+  // Pointers to the payload, or nullptr for another kind.
+  const bool* ifBool() const { return std::get_if<bool>(&v_); }
+  const std::int64_t* ifInt() const { return std::get_if<std::int64_t>(&v_); }
+  const double* ifDouble() const { return std::get_if<double>(&v_); }
+  const std::string* ifString() const { return std::get_if<std::string>(&v_); }
+  const Bytes* ifBytes() const { return std::get_if<Bytes>(&v_); }
+  const ListPtr* ifList() const { return std::get_if<ListPtr>(&v_); }
+  const MapPtr* ifMap() const { return std::get_if<MapPtr>(&v_); }
+  const ControlPtr* ifControl() const { return std::get_if<ControlPtr>(&v_); }
+
+  // Text form for diagnostics: lists as "[a, b]", maps as "{k: v}", texts unquoted, null as
+  // "null", doubles always with a fraction ("1.0").
+  std::string toString() const;
+
+  bool operator==(const Value& o) const;
+
+  // How controls show up in text forms and in deep comparisons; the control tree installs its
+  // own (by default: "Control", identity, address hash). Any hook may be left empty.
+  struct ControlHooks {
+    std::function<std::string(const Control&)> format;
+    std::function<bool(const Control&, const Control&)> deepEquals;
+    std::function<std::size_t(const Control&)> deepHash;
+  };
+  static void setControlHooks(ControlHooks hooks);
+  static const ControlHooks& controlHooks();
+
+ private:
+  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes,
+                               ListPtr, MapPtr, ControlPtr, DateTime, TimeOfDay, TimeSpan>;
+  Storage v_;
+
+  [[noreturn]] void typeError(std::string_view expected) const;
+  friend class ValueFormatter;
+};
+
+// A map with text keys that keeps insertion order and finds keys in O(1). Removing a key keeps
+// the order of the others; setting an existing key keeps its position.
+class ValueMap {
+ public:
+  using Entry = std::pair<std::string, Value>;
+
+  ValueMap() = default;
+  ValueMap(std::initializer_list<Entry> entries);
+  ValueMap(const ValueMap& o) : entries_(o.entries_), live_(o.live_) { rebuildIndex(); }
+  ValueMap& operator=(const ValueMap& o);
+  ValueMap(ValueMap&&) noexcept = default;
+  ValueMap& operator=(ValueMap&&) noexcept = default;
+
+  std::size_t size() const { return live_; }
+  bool empty() const { return live_ == 0; }
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+  // The value under `key`, or nullptr.
+  const Value* find(std::string_view key) const;
+  Value* find(std::string_view key);
+  // The value under `key`, or null when absent.
+  const Value& get(std::string_view key) const;
+  // Inserts at the end, or replaces in place.
+  void set(std::string key, Value value);
+  // The value under `key`, inserted as null at the end when absent.
+  Value& operator[](std::string_view key);
+  // True when the key was there.
+  bool remove(std::string_view key);
+  void clear();
+
+  class const_iterator {
+   public:
+    using value_type = Entry;
+    using reference = const Entry&;
+    using pointer = const Entry*;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::forward_iterator_tag;
+    const_iterator() = default;
+    reference operator*() const { return *entry(); }
+    pointer operator->() const { return entry(); }
+    const_iterator& operator++() {
+      ++pos_;
+      skip();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto copy = *this;
+      ++*this;
+      return copy;
+    }
+    bool operator==(const const_iterator& o) const { return pos_ == o.pos_; }
+
+   private:
+    friend class ValueMap;
+    const_iterator(const ValueMap* map, std::size_t pos) : map_(map), pos_(pos) { skip(); }
+    const Entry* entry() const { return &*map_->entries_[pos_]; }
+    void skip() {
+      while (pos_ < map_->entries_.size() && !map_->entries_[pos_]) ++pos_;
+    }
+    const ValueMap* map_ = nullptr;
+    std::size_t pos_ = 0;
+  };
+
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, entries_.size()}; }
+
+  std::vector<std::string> keys() const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Removed entries leave a hole that is compacted once holes outnumber live entries, so that
+  // removal stays O(1) amortised without reordering.
+  std::vector<std::optional<Entry>> entries_;
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
+  std::size_t live_ = 0;
+
+  void rebuildIndex();
+  void compact();
+};
+
+// Content equality: lists and maps element by element (maps in order), bytes by their bytes,
+// controls by identity.
+bool deepEquals(const Value& a, const Value& b);
+bool deepEquals(const ValueMap& a, const ValueMap& b);
+std::size_t deepHash(const Value& v);
+std::size_t deepHash(const ValueMap& m);
+
+}  // namespace zorv
