@@ -1,0 +1,50 @@
+#include "client/src/transport/streaming_msgpack_deserializer.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zorv {
+
+namespace {
+// How much room to reserve ahead for a value known to be incomplete: enough for images of
+// any reasonable size, without letting a hostile length header commit memory up front.
+constexpr std::size_t kMaxReserve = 256u << 20;
+}  // namespace
+
+void StreamingMsgpackDeserializer::addChunk(std::span<const std::uint8_t> bytes) {
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<Value> StreamingMsgpackDeserializer::decodeMessages() {
+  std::vector<Value> values;
+  if (buffer_.empty() || buffer_.size() < needed_) return values;
+
+  // The taken bytes become an immutable block that decoded binaries point into.
+  auto block = std::make_shared<const std::vector<std::uint8_t>>(std::move(buffer_));
+  buffer_ = {};
+  needed_ = 0;
+  ++passes_;
+  std::shared_ptr<const void> owner = block;
+  const std::uint8_t* data = block->data();
+  const std::size_t size = block->size();
+
+  std::size_t offset = 0;
+  while (offset < size) {
+    std::size_t at = offset;
+    try {
+      values.push_back(decodeMsgpackValue(data, size, at, owner));
+      offset = at;
+    } catch (const IncompleteDataError& e) {
+      std::size_t tail = size - offset;
+      needed_ = tail + e.minimumMissing();
+      buffer_.reserve(std::min(needed_, std::max(kMaxReserve, tail)));
+      buffer_.assign(data + offset, data + size);
+      break;
+    } catch (const MsgpackFormatError& e) {
+      throw StreamFormatError(e.what(), std::move(values));
+    }
+  }
+  return values;
+}
+
+}  // namespace zorv
