@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/platform/platform.h"
+
+namespace ui {
+
+class Image;
+
+// A platform with no window: a fixed view size and pixel ratio, the presented frames kept as
+// an image, and input injected by the caller (tests, tools that render to PNG).
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(Size viewSize = {800, 600}, double pixelRatio = 1.0);
+
+  void setView(Size size, double pixelRatio = 1.0) { updateMetrics({size, pixelRatio}); }
+  void setSettings(const PlatformSettings& settings) { updateSettings(settings); }
+  void setFocused(bool focused) { updateFocus(focused); }
+
+  // Input as the host would deliver it.
+  void sendPointer(const PointerEvent& event) { deliverPointer(event); }
+  bool sendKey(const KeyEvent& event) { return deliverKey(event); }
+  void sendImePreedit(const std::string& text, int cursor) { deliverImePreedit(text, cursor); }
+  void sendImeCommit(const std::string& text) { deliverImeCommit(text); }
+  void sendImeDeleteSurrounding(int offset, int count) {
+    deliverImeDeleteSurrounding(offset, count);
+  }
+
+  void present(const std::uint8_t* pixels, int width, int height, int stride) override;
+  // The last presented frame (physical pixels), null before the first one.
+  const std::shared_ptr<Image>& lastFrame() const { return lastFrame_; }
+  std::uint64_t presentCount() const { return presentCount_; }
+  const Rect& imeCursorRect() const { return imeCursorRect_; }
+
+ private:
+  std::shared_ptr<Image> lastFrame_;
+  std::uint64_t presentCount_ = 0;
+};
+
+}  // namespace ui

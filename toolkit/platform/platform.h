@@ -1,0 +1,107 @@
+#pragma once
+
+// The seam between the toolkit and whatever shows its frames: a GTK view reached through the
+// embedder's function table, or a headless surface in tests. The toolkit talks to one
+// Platform; the platform talks back to one PlatformClient (the widgets binding).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/foundation/geometry.h"
+#include "toolkit/platform/input_events.h"
+
+namespace ui {
+
+struct ViewMetrics {
+  Size size;  // logical pixels
+  double pixelRatio = 1.0;
+  bool operator==(const ViewMetrics&) const = default;
+};
+
+struct PlatformSettings {
+  bool preferDark = false;
+  bool use24HourFormat = false;
+  std::vector<std::string> locales;  // "en-US", first is preferred
+  double textScale = 1.0;
+  bool operator==(const PlatformSettings&) const = default;
+};
+
+enum class AppLifecycle { resumed, inactive, hidden };
+
+// Receives what the platform reports. Every call happens on the UI event loop.
+class PlatformClient {
+ public:
+  virtual ~PlatformClient() = default;
+  virtual void onMetricsChanged() {}
+  virtual void onPointerEvent(const PointerEvent& event) { (void)event; }
+  // True when the key was handled.
+  virtual bool onKeyEvent(const KeyEvent& event) {
+    (void)event;
+    return false;
+  }
+  virtual void onFocusChanged(bool focused) { (void)focused; }
+  virtual void onImePreedit(const std::string& text, int cursorChars) {
+    (void)text;
+    (void)cursorChars;
+  }
+  virtual void onImeCommit(const std::string& text) { (void)text; }
+  virtual void onImeDeleteSurrounding(int offsetChars, int count) {
+    (void)offsetChars;
+    (void)count;
+  }
+  virtual void onSettingsChanged() {}
+};
+
+class Platform {
+ public:
+  Platform() = default;
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  void setClient(PlatformClient* client) { client_ = client; }
+  PlatformClient* client() const { return client_; }
+
+  // -- What the platform reports ----------------------------------------------------------
+  const ViewMetrics& metrics() const { return metrics_; }
+  const PlatformSettings& settings() const { return settings_; }
+  bool focused() const { return focused_; }
+
+  // -- What the toolkit asks of it --------------------------------------------------------
+  // Shows one frame: cairo ARGB32 (premultiplied, native endian) in physical pixels.
+  virtual void present(const std::uint8_t* pixels, int width, int height, int stride) = 0;
+  // CSS cursor names ("default", "pointer", "text", "grab", "none", ...).
+  virtual void setCursor(const std::string& name) { cursor_ = name; }
+  const std::string& cursor() const { return cursor_; }
+  virtual void setImeEnabled(bool enabled) { imeEnabled_ = enabled; }
+  bool imeEnabled() const { return imeEnabled_; }
+  virtual void setImeCursorRect(const Rect& rect) { imeCursorRect_ = rect; }
+  virtual void setImeSurrounding(const std::string& text, int cursorChars) {
+    (void)text;
+    (void)cursorChars;
+  }
+
+ protected:
+  // Implementations call these when the host reports a change; each tells the client.
+  void updateMetrics(const ViewMetrics& metrics);
+  void updateSettings(const PlatformSettings& settings);
+  void updateFocus(bool focused);
+  void deliverPointer(const PointerEvent& event);
+  bool deliverKey(const KeyEvent& event);
+  void deliverImePreedit(const std::string& text, int cursorChars);
+  void deliverImeCommit(const std::string& text);
+  void deliverImeDeleteSurrounding(int offsetChars, int count);
+
+  Rect imeCursorRect_;
+
+ private:
+  PlatformClient* client_ = nullptr;
+  ViewMetrics metrics_;
+  PlatformSettings settings_;
+  bool focused_ = false;
+  bool imeEnabled_ = false;
+  std::string cursor_ = "default";
+};
+
+}  // namespace ui
