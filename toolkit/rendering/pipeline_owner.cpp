@@ -1,0 +1,119 @@
+#include "toolkit/rendering/pipeline_owner.h"
+
+#include <algorithm>
+
+#include "toolkit/rendering/layer.h"
+#include "toolkit/rendering/painting_context.h"
+#include "toolkit/rendering/render_object.h"
+
+namespace ui {
+
+PipelineOwner::~PipelineOwner() {
+  if (rootNode_ != nullptr && rootNode_->owner_ == this) rootNode_->detach();
+}
+
+void PipelineOwner::requestVisualUpdate() {
+  if (onNeedVisualUpdate_) onNeedVisualUpdate_();
+}
+
+void PipelineOwner::setRootNode(RenderObject* root) {
+  if (rootNode_ == root) return;
+  if (rootNode_ != nullptr && rootNode_->attached()) rootNode_->detach();
+  rootNode_ = root;
+  if (rootNode_ != nullptr) rootNode_->attach(this);
+}
+
+bool PipelineOwner::hasDirtyNodes() const {
+  return !nodesNeedingLayout_.empty() || !nodesNeedingPaint_.empty() ||
+         !nodesNeedingCompositingBits_.empty();
+}
+
+void PipelineOwner::addLayoutNode(RenderObject* node) {
+  if (node->inOwnerLayoutList_) return;
+  node->inOwnerLayoutList_ = true;
+  nodesNeedingLayout_.push_back(node);
+}
+
+void PipelineOwner::addPaintNode(RenderObject* node) {
+  if (node->inOwnerPaintList_) return;
+  node->inOwnerPaintList_ = true;
+  nodesNeedingPaint_.push_back(node);
+}
+
+void PipelineOwner::addCompositingNode(RenderObject* node) {
+  if (node->inOwnerCompositingList_) return;
+  node->inOwnerCompositingList_ = true;
+  nodesNeedingCompositingBits_.push_back(node);
+}
+
+void PipelineOwner::forget(RenderObject* node) {
+  auto drop = [node](std::vector<RenderObject*>& list, bool& flag) {
+    if (!flag) return;
+    // Entries are nulled rather than erased so that a flush iterating the list stays valid.
+    std::replace(list.begin(), list.end(), node, static_cast<RenderObject*>(nullptr));
+    flag = false;
+  };
+  drop(nodesNeedingLayout_, node->inOwnerLayoutList_);
+  drop(nodesNeedingPaint_, node->inOwnerPaintList_);
+  drop(nodesNeedingCompositingBits_, node->inOwnerCompositingList_);
+  std::replace(nodesInFlight_.begin(), nodesInFlight_.end(), node,
+               static_cast<RenderObject*>(nullptr));
+}
+
+namespace {
+
+// Takes the nodes out of `list` in depth order, skipping the ones forgotten meanwhile.
+std::vector<RenderObject*> takeSorted(std::vector<RenderObject*>& list, bool deepestFirst) {
+  std::vector<RenderObject*> nodes;
+  nodes.swap(list);
+  nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+  std::stable_sort(nodes.begin(), nodes.end(), [deepestFirst](RenderObject* a, RenderObject* b) {
+    return deepestFirst ? a->depth() > b->depth() : a->depth() < b->depth();
+  });
+  return nodes;
+}
+
+}  // namespace
+
+void PipelineOwner::flushLayout() {
+  doingLayout_ = true;
+  // Layout callbacks (builders that run during layout) may dirty more nodes: repeat until
+  // nothing is left.
+  while (!nodesNeedingLayout_.empty()) {
+    std::vector<RenderObject*> nodes = takeSorted(nodesNeedingLayout_, false);
+    for (RenderObject* node : nodes) node->inOwnerLayoutList_ = false;
+    // A layout callback of an earlier node may destroy a later one; forget() nulls it here.
+    nodesInFlight_ = std::move(nodes);
+    for (std::size_t i = 0; i < nodesInFlight_.size(); ++i) {
+      RenderObject* node = nodesInFlight_[i];
+      if (node == nullptr) continue;
+      if (node->needsLayout_ && node->owner_ == this) node->layoutWithoutResize();
+    }
+    nodesInFlight_.clear();
+  }
+  doingLayout_ = false;
+}
+
+void PipelineOwner::flushCompositingBits() {
+  std::vector<RenderObject*> nodes = takeSorted(nodesNeedingCompositingBits_, false);
+  for (RenderObject* node : nodes) {
+    node->inOwnerCompositingList_ = false;
+    if (node->needsCompositingBitsUpdate_ && node->owner_ == this) node->updateCompositingBits();
+  }
+}
+
+void PipelineOwner::flushPaint() {
+  doingPaint_ = true;
+  std::vector<RenderObject*> nodes = takeSorted(nodesNeedingPaint_, true);
+  for (RenderObject* node : nodes) node->inOwnerPaintList_ = false;
+  for (RenderObject* node : nodes) {
+    if (!node->needsPaint_ || node->owner_ != this || node->layer_ == nullptr) continue;
+    // A boundary whose layer is not in the tree is painted by its parent's boundary when that
+    // one paints it again (it is dirty too, or the child was dropped from the picture).
+    if (node != rootNode_ && node->layer_->parent() == nullptr) continue;
+    PaintingContext::repaintCompositedChild(node);
+  }
+  doingPaint_ = false;
+}
+
+}  // namespace ui
