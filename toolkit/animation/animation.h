@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/foundation/change_notifier.h"
+
 namespace ui {
 
 enum class AnimationStatus {
@@ -18,7 +20,7 @@ enum class AnimationStatus {
 
 const char* toString(AnimationStatus status);
 
-using ListenerId = std::uint64_t;
+using ListenerId = Listenable::ListenerId;
 
 // Callbacks keyed by id. Safe against callbacks that add or remove listeners (themselves
 // included) while the list is being notified: a listener removed during a notification is
@@ -71,23 +73,19 @@ class CallbackList {
   std::vector<std::shared_ptr<Entry>> entries_;
 };
 
-// A value of type T that changes over time, with listeners for the value and for the
-// status. Animations are held by std::shared_ptr; animations derived from a parent keep
-// their parent alive, never the other way round.
+// A value of type T that changes over time, with listeners for the value (the Listenable
+// side: called whenever the value may have changed) and for the status. Animations are held
+// by std::shared_ptr; animations derived from a parent keep their parent alive, never the
+// other way round.
 template <class T>
-class Animation {
+class Animation : public Listenable {
  public:
   using Listener = std::function<void()>;
   using StatusListener = std::function<void(AnimationStatus)>;
 
-  virtual ~Animation() = default;
-
   virtual T value() const = 0;
   virtual AnimationStatus status() const = 0;
 
-  // Called whenever the value may have changed.
-  virtual ListenerId addListener(Listener listener) = 0;
-  virtual void removeListener(ListenerId id) = 0;
   // Called whenever the status changes.
   virtual ListenerId addStatusListener(StatusListener listener) = 0;
   virtual void removeStatusListener(ListenerId id) = 0;
