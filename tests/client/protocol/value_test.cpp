@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/src/protocol/value.h"
+#include "support/test_util.h"
+
+namespace zorv {
+namespace {
+
+TEST(ValueMap, KeepsOrderThroughSetRemoveAndCompaction) {
+  ValueMap m;
+  for (int i = 0; i < 100; ++i) m.set("k" + std::to_string(i), Value(i));
+  // Remove most entries (forcing the hole compaction) and check order and lookups survive.
+  for (int i = 0; i < 100; ++i) {
+    if (i % 10 != 3) {
+      EXPECT_TRUE(m.remove("k" + std::to_string(i)));
+    }
+  }
+  EXPECT_FALSE(m.remove("k0"));
+  m.set("k13", Value("replaced"));
+  m["new"] = Value(true);
+  std::vector<std::string> expected;
+  for (int i = 3; i < 100; i += 10) expected.push_back("k" + std::to_string(i));
+  expected.push_back("new");
+  EXPECT_EQ(m.keys(), expected);
+  EXPECT_EQ(m.size(), expected.size());
+  EXPECT_EQ(m.get("k13"), Value("replaced"));
+  EXPECT_EQ(m.get("k93"), Value(93));
+  EXPECT_EQ(m.find("k4"), nullptr);
+  EXPECT_TRUE(m.get("absent").isNull());
+
+  ValueMap copy = m;  // a copy has its own index
+  copy.remove("k3");
+  EXPECT_TRUE(m.contains("k3"));
+  EXPECT_EQ(copy.get("k23"), Value(23));
+}
+
+TEST(Value, EqualityIsByValueForScalarsAndByIdentityForSharedKinds) {
+  EXPECT_EQ(Value(1), Value(1.0));
+  EXPECT_NE(Value(1), Value("1"));
+  EXPECT_NE(Value(), Value(false));
+  EXPECT_EQ(Value(TimeOfDay{9, 5}), Value(TimeOfDay{9, 5}));
+
+  Value a = Value::list({Value(1)});
+  Value b = Value::list({Value(1)});
+  EXPECT_NE(a, b);  // equal contents, different lists
+  EXPECT_EQ(a, Value(a.asList()));
+  EXPECT_TRUE(deepEquals(a, b));
+  EXPECT_EQ(deepHash(a), deepHash(b));
+
+  Value m1 = Value::map({{"x", Value(1)}, {"y", Value(2)}});
+  Value m2 = Value::map({{"x", Value(1)}, {"y", Value(2)}});
+  Value m3 = Value::map({{"y", Value(2)}, {"x", Value(1)}});
+  EXPECT_NE(m1, m2);
+  EXPECT_TRUE(deepEquals(m1, m2));
+  EXPECT_FALSE(deepEquals(m1, m3));  // order is part of a map's content
+  EXPECT_EQ(deepHash(Value(1)), deepHash(Value(1.0)));
+
+  Bytes bytes(std::string_view("abc"));
+  EXPECT_EQ(Value(bytes), Value(bytes));
+  EXPECT_NE(Value(bytes), Value(Bytes(std::string_view("abc"))));
+  EXPECT_TRUE(deepEquals(Value(bytes), Value(Bytes(std::string_view("abc")))));
+
+  auto c = testutil::opaqueControl();
+  EXPECT_EQ(Value(c), Value(c));
+  EXPECT_NE(Value(c), Value(testutil::opaqueControl()));
+  EXPECT_TRUE(Value(ControlPtr()).isNull());
+}
+
+TEST(Value, AccessorsNameBothKindsOnMismatch) {
+  struct Case {
+    std::function<void()> read;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {[] { Value(1.5).asInt(); }, "type 'double' is not a subtype of type 'int'"},
+      {[] { Value("x").asMap(); }, "type 'String' is not a subtype of type 'Map'"},
+      {[] { Value().asString(); }, "type 'Null' is not a subtype of type 'String'"},
+      {[] { Value::list().asBool(); }, "type 'List' is not a subtype of type 'bool'"},
+      {[] { Value(TimeSpan{1}).asDateTime(); }, "type 'Duration' is not a subtype of type 'DateTime'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.read();
+      ADD_FAILURE() << "no error; expected " << c.error;
+    } catch (const ValueTypeError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+  EXPECT_EQ(Value(3).asDouble(), 3.0);  // integers widen
+}
+
+TEST(Value, TextFormsReadLikeTheProtocolLog) {
+  Value envelope = Value::list(
+      {Value(2), Value::map({{"id", Value(1)},
+                             {"patch", Value::list({Value(1.0), Value(0.25), Value(), Value(true)})},
+                             {"b", Value(Bytes(std::string_view("xyz")))},
+                             {"t", Value("hi there")}})});
+  EXPECT_EQ(envelope.toString(),
+            "[2, {id: 1, patch: [1.0, 0.25, null, true], b: Uint8List(3 bytes), t: hi there}]");
+  EXPECT_EQ(Value(DateTime::utc(2024, 5, 6, 7, 8, 9)).toString(), "2024-05-06T07:08:09.000+00:00");
+  EXPECT_EQ(Value(DateTime::utc(1969, 12, 31, 23, 59, 59, 1)).toString(),
+            "1969-12-31T23:59:59.000001+00:00");
+  EXPECT_EQ(Value(TimeOfDay{9, 5}).toString(), "TimeOfDay(09:05)");
+  EXPECT_EQ(Value(TimeSpan{-1500000}).toString(), "-0:00:01.500000");
+  EXPECT_EQ(Value(1e21).toString(), "1e+21");
+}
+
+}  // namespace
+}  // namespace zorv
