@@ -1,0 +1,345 @@
+#include "client/src/models/control.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/src/models/weak_value_map.h"
+#include "client/src/utils/debug_print.h"
+
+namespace zorv {
+
+namespace {
+
+// Text forms and deep comparisons of values that hold controls go through the control's own
+// rules; installed once, before the first control exists.
+void installValueHooks() {
+  static const bool installed = [] {
+    Value::setControlHooks({
+        [](const Control& c) { return c.toString(); },
+        [](const Control& a, const Control& b) { return a == b; },
+        [](const Control& c) { return c.hashCode(); },
+    });
+    return true;
+  }();
+  (void)installed;
+}
+
+std::string label(const Control& c) { return c.type() + "(" + std::to_string(c.id()) + ")"; }
+
+}  // namespace
+
+Control::Control(std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
+                 std::weak_ptr<Control> parent)
+    : id_(id),
+      type_(std::move(type)),
+      properties_(std::make_shared<ValueMap>()),
+      parent_(std::move(parent)),
+      backend_(std::move(backend)) {}
+
+Control::~Control() {
+  if (auto backend = backend_.lock()) backend->controlIndex().release(id_, this);
+}
+
+const std::vector<std::string>& Control::parentNotifyingProperties() {
+  static const std::vector<std::string> names{"visible"};
+  return names;
+}
+
+ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBackend>& backend,
+                            const ControlPtr& parent) {
+  installValueHooks();
+  const Value* typeValue = map.find("_c");
+  if (!typeValue) throw ControlError("Missing _c field in data: " + Value(std::make_shared<ValueMap>(map)).toString());
+  if (!typeValue->isString()) {
+    throw ControlError("Control type must be a string: " + typeValue->toString());
+  }
+  const Value& idValue = map.get("_i");
+  if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
+
+  // Not make_shared: the constructor is private.
+  ControlPtr control(new Control(idValue.asInt(), typeValue->asString(), backend, parent));
+  // Registered before the properties are filled, so that nested controls find their parent.
+  if (backend) backend->controlIndex().set(control->id_, control);
+  for (const auto& [key, value] : map) {
+    if (key == "_i" || key == "_c") continue;
+    control->properties_->set(key, transformIfControl(value, control, backend));
+  }
+  if (control->isComponent()) control->notifyParent_ = true;
+  return control;
+}
+
+Value Control::transformIfControl(const Value& value, const ControlPtr& parent,
+                                  const std::shared_ptr<ControlBackend>& backend) {
+  if (const MapPtr* map = value.ifMap()) {
+    if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent));
+    auto copy = std::make_shared<ValueMap>();
+    for (const auto& [key, item] : **map) copy->set(key, transformIfControl(item, parent, backend));
+    return Value(std::move(copy));
+  }
+  if (const ListPtr* list = value.ifList()) {
+    auto copy = std::make_shared<ValueList>();
+    copy->reserve((*list)->size());
+    for (const auto& item : **list) copy->push_back(transformIfControl(item, parent, backend));
+    return Value(std::move(copy));
+  }
+  return value;
+}
+
+ControlPtr Control::parent() const {
+  ControlPtr p = parent_.lock();
+  while (p && p->isComponent()) p = p->parent_.lock();
+  return p;
+}
+
+Value Control::get(std::string_view name) const {
+  const Value* v = properties_->find(name);
+  if (!v || v->isNull()) return Value();
+  if (const ControlPtr* c = v->ifControl(); c && *c && (*c)->isComponent()) {
+    return (*c)->get("_b");
+  }
+  return *v;
+}
+
+bool Control::disabled() const {
+  const Value* v = properties_->find("disabled");
+  if (v && v->isBool() && v->asBool()) return true;
+  ControlPtr p = parent();
+  return p ? p->disabled() : false;
+}
+
+std::optional<bool> Control::adaptive() const {
+  const Value* v = properties_->find("adaptive");
+  if (v && v->isBool()) return v->asBool();
+  ControlPtr p = parent();
+  return p ? p->adaptive() : std::nullopt;
+}
+
+ControlPtr Control::unwrapComponent(ControlPtr control) {
+  while (control && control->isComponent()) {
+    const Value& body = control->properties_->get("_b");
+    control = body.isControl() ? body.asControl() : nullptr;
+  }
+  return control;
+}
+
+std::vector<ControlPtr> Control::children(std::string_view name) const {
+  Value raw = get(name);
+  std::vector<ControlPtr> result;
+  auto take = [&](const Value& item) {
+    if (!item.isControl()) {
+      throw ValueTypeError("Property " + std::string(name) + " must hold controls, not " +
+                           std::string(item.kindName()));
+    }
+    ControlPtr c = unwrapComponent(item.asControl());
+    if (c && c->visible()) result.push_back(std::move(c));
+  };
+  if (raw.isNull()) return result;
+  if (const ListPtr* list = raw.ifList()) {
+    result.reserve((*list)->size());
+    for (const auto& item : **list) take(item);
+  } else {
+    take(raw);
+  }
+  return result;
+}
+
+ControlPtr Control::child(std::string_view name, bool visibleOnly) const {
+  Value v = get(name);
+  if (!v.isControl()) return nullptr;
+  ControlPtr c = v.asControl();
+  if (visibleOnly && !c->visible()) return nullptr;
+  return c;
+}
+
+bool Control::update(const ValueMap& props, bool shouldNotify) {
+  MergeState state;
+  auto self = shared_from_this();
+  mergeMaps(self, *properties_, props, "", state, backend_.lock());
+  if (shouldNotify) {
+    for (const auto& c : state.notifyList) c->notify();
+  }
+  const auto& watched = parentNotifyingProperties();
+  bool parentAffected = std::any_of(state.changedPaths.begin(), state.changedPaths.end(),
+                                    [&](const std::string& path) {
+                                      return std::find(watched.begin(), watched.end(), path) !=
+                                             watched.end();
+                                    });
+  if (parentAffected) {
+    if (auto p = parent_.lock()) p->notify();
+  }
+  return !state.changedPaths.empty();
+}
+
+void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const ValueMap& source,
+                        const std::string& prefix, MergeState& state,
+                        const std::shared_ptr<ControlBackend>& backend) {
+  static const Value kNull;
+  for (const auto& [key, value] : source) {
+    std::string path = prefix.empty() ? key : prefix + "." + key;
+    const Value* existing = target.find(key);
+    const Value& current = existing ? *existing : kNull;
+    if (current.isMap() && value.isMap()) {
+      // Take the map by pointer first: merging may not reshape `target`, but stay safe.
+      MapPtr nested = current.asMap();
+      mergeMaps(control, *nested, *value.asMap(), path, state, backend);
+      continue;
+    }
+    if (current.isControl() && value.isMap()) {
+      const ControlPtr& childControl = current.asControl();
+      const Value& childId = value.asMap()->get("_i");
+      if (childId.isInt() && childControl && childControl->id_ == childId.asInt()) {
+        ControlPtr keep = childControl;
+        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend);
+        continue;
+      }
+    }
+    if (current == value) continue;
+    if (key == "_i" || key == "_c") continue;
+    target.set(key, transformIfControl(value, control, backend));
+    state.changedPaths.push_back(std::move(path));
+    bool listed = std::any_of(state.notifyList.begin(), state.notifyList.end(),
+                              [&](const ControlPtr& c) { return c->id_ == control->id_; });
+    if (!listed) state.notifyList.push_back(control);
+  }
+}
+
+void Control::updateProperties(const ValueMap& props, bool python, bool notify) {
+  if (auto backend = backend_.lock()) {
+    backend->updateControl(id_, props, notify, python);
+  } else {
+    update(props, notify);
+  }
+}
+
+void Control::notify() {
+  debugPrint("Notify " + label(*this));
+  if (notifyParent_) {
+    if (auto p = parent_.lock()) p->notify();
+    return;
+  }
+  notifyListeners();
+}
+
+void Control::notifyParentIfPropertyChanged(std::string_view name) {
+  const auto& watched = parentNotifyingProperties();
+  if (std::find(watched.begin(), watched.end(), name) == watched.end()) return;
+  debugPrint("notifyParentIfPropertyChanged: " + label(*this) + "." + std::string(name));
+  if (auto p = parent_.lock()) p->notify();
+}
+
+void Control::triggerEvent(const std::string& name, const Value& data) {
+  if (auto backend = backend_.lock()) {
+    backend->triggerControlEvent(*this, name, data);
+  } else {
+    debugPrint(label(*this) + ".on_" + name + ": the session is gone");
+  }
+}
+
+void Control::triggerEventWithoutSubscribers(const std::string& name, const Value& data) {
+  if (auto backend = backend_.lock()) {
+    backend->triggerControlEventById(id_, name, data);
+  } else {
+    debugPrint(label(*this) + ".on_" + name + ": the session is gone");
+  }
+}
+
+bool Control::hasEventHandler(const std::string& name) const {
+  std::string property = name.rfind("on_", 0) == 0 ? name : "on_" + name;
+  const Value* v = properties_->find(property);
+  return v && v->isBool() && v->asBool();
+}
+
+ui::Future<Value> Control::invokeMethod(std::string name, Value args, ui::Duration timeout) {
+  auto self = shared_from_this();  // the call keeps the control alive until it is answered
+  std::string callLabel = label(*this) + "." + name;
+  debugPrint(callLabel + "(" + args.toString() + ")");
+
+  if (invokeListeners_.empty()) {
+    if (!listenerReadySignal_) listenerReadySignal_.emplace();
+    ui::Promise<void> waited;
+    auto timer = std::make_shared<ui::Timer>(ui::Timer::once(timeout, [waited, timeout, callLabel] {
+      waited.fail(std::make_exception_ptr(InvokeTimeoutError(
+          timeout, "Timeout waiting for invoke method listener for " + callLabel)));
+    }));
+    listenerReadySignal_->future().then([waited, timer](const ui::Future<void>&) {
+      timer->cancel();
+      waited.complete();
+    });
+    co_await waited.future();
+  }
+  if (invokeListeners_.empty()) throw ui::AsyncError("No invoke method listeners registered.");
+
+  std::uint64_t generation = invokeListenersGeneration_;
+  std::size_t count = invokeListeners_.size();
+  ListPtr results = std::make_shared<ValueList>();
+  results->reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    InvokeMethodListener listener = invokeListeners_[i].fn;
+    Value result = co_await listener(name, args);
+    results->push_back(std::move(result));
+    if (generation != invokeListenersGeneration_ && i + 1 < count) {
+      throw ui::AsyncError("Invoke method listeners of " + label(*this) +
+                           " changed during the call to " + name);
+    }
+  }
+  if (results->size() == 1) co_return results->front();
+  co_return Value(results);
+}
+
+Control::InvokeListenerId Control::addInvokeMethodListener(InvokeMethodListener listener) {
+  InvokeListenerId id = nextInvokeListenerId_++;
+  invokeListeners_.push_back({id, std::move(listener)});
+  ++invokeListenersGeneration_;
+  if (listenerReadySignal_) {
+    auto signal = std::move(*listenerReadySignal_);
+    listenerReadySignal_.reset();
+    signal.complete();
+  }
+  return id;
+}
+
+void Control::removeInvokeMethodListener(InvokeListenerId id) {
+  auto it = std::find_if(invokeListeners_.begin(), invokeListeners_.end(),
+                         [id](const InvokeListenerEntry& e) { return e.id == id; });
+  if (it == invokeListeners_.end()) return;
+  invokeListeners_.erase(it);
+  ++invokeListenersGeneration_;
+}
+
+MapPtr Control::toMap() const {
+  auto map = std::make_shared<ValueMap>();
+  for (const auto& [key, value] : *properties_) {
+    if (value.isNull()) continue;
+    if (const ControlPtr* c = value.ifControl()) {
+      map->set(key, Value((*c)->toMap()));
+    } else if (const ListPtr* list = value.ifList();
+               list && !(*list)->empty() && (*list)->front().isControl()) {
+      auto items = std::make_shared<ValueList>();
+      items->reserve((*list)->size());
+      for (const auto& item : **list) {
+        items->push_back(item.isControl() ? Value(item.asControl()->toMap()) : item);
+      }
+      map->set(key, Value(std::move(items)));
+    } else {
+      map->set(key, value);
+    }
+  }
+  return map;
+}
+
+std::string Control::toString() const { return Value(toMap()).toString(); }
+
+bool Control::operator==(const Control& other) const {
+  if (this == &other) return true;
+  return id_ == other.id_ && type_ == other.type_ && deepEquals(*properties_, *other.properties_);
+}
+
+std::size_t Control::hashCode() const {
+  std::size_t h = std::hash<std::int64_t>{}(id_);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<std::string>{}(type_));
+  mix(deepHash(*properties_));
+  return h;
+}
+
+}  // namespace zorv
