@@ -76,11 +76,13 @@ class Canvas {
   void drawImageRect(const Image& image, const Rect& src, const Rect& dst, const Paint& paint);
   // Draws a whole ARGB32 surface scaled into `dst`, sampled per the paint.
   void drawSurface(cairo_surface_t* surface, const Rect& dst, const Paint& paint);
+  // The part `src` (in surface pixels) of an ARGB32 surface into `dst`.
+  void drawSurfaceRect(cairo_surface_t* surface, const Rect& src, const Rect& dst,
+                       const Paint& paint);
 
  private:
   struct Frame;
   void drawShape(const Path* path, const Paint& paint, bool forceStroke = false);
-  void fillOrStrokeCurrent(const Paint& paint, bool stroke);
   void beginLayer(const std::optional<Rect>& bounds, const Paint& paint,
                   const ImageFilter* backdrop);
 

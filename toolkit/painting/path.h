@@ -125,7 +125,8 @@ class PathMetrics {
   std::vector<ContourMetric> contours_;
 };
 
-// `source` cut into dashes: lengths alternate drawn/gap and repeat across contours.
+// `source` cut into dashes: lengths alternate drawn/gap; each contour starts the pattern
+// afresh (shifted by `phase`).
 Path dashPath(const Path& source, const std::vector<double>& intervals, double phase = 0);
 
 }  // namespace ui
