@@ -189,6 +189,10 @@ class PeerServer:
 
         async def close():
             writer.close()
+            try:
+                await writer.wait_closed()
+            except ConnectionError:
+                pass
 
         conn = PeerConnection(self, send_bytes, close)
         await self.connections.put(conn)
