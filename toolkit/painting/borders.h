@@ -72,7 +72,7 @@ class OutlinedBorder : public ShapeBorder {
  public:
   explicit OutlinedBorder(BorderSide side = BorderSide::none()) : side_(side) {}
   const BorderSide& side() const { return side_; }
-  EdgeInsets dimensions(TextDirection) const override {
+  EdgeInsets dimensions(TextDirection = TextDirection::ltr) const override {
     return EdgeInsets::all(side_.strokeInset());
   }
   virtual std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const = 0;

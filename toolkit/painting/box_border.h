@@ -19,15 +19,15 @@ class BoxBorder : public ShapeBorder {
   virtual BorderSide rightSide(TextDirection dir) const = 0;
 
   bool isUniform() const;
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override {
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override {
     paintBox(canvas, rect, dir, BoxShape::rectangle, std::nullopt);
   }
   // Paints for a box of `shape`; `radius` rounds a rectangle (ignored for circles).
   void paintBox(Canvas& canvas, const Rect& rect, TextDirection dir, BoxShape shape,
                 const std::optional<BorderRadius>& radius) const;
-  EdgeInsets dimensions(TextDirection dir) const override;
+  EdgeInsets dimensions(TextDirection dir = TextDirection::ltr) const override;
 };
 
 class Border final : public BoxBorder {
@@ -51,8 +51,8 @@ class Border final : public BoxBorder {
 
   BorderSide topSide() const override { return top; }
   BorderSide bottomSide() const override { return bottom; }
-  BorderSide leftSide(TextDirection) const override { return left; }
-  BorderSide rightSide(TextDirection) const override { return right; }
+  BorderSide leftSide(TextDirection = TextDirection::ltr) const override { return left; }
+  BorderSide rightSide(TextDirection = TextDirection::ltr) const override { return right; }
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   bool operator==(const Border&) const = default;
@@ -72,10 +72,10 @@ class BorderDirectional final : public BoxBorder {
 
   BorderSide topSide() const override { return top; }
   BorderSide bottomSide() const override { return bottom; }
-  BorderSide leftSide(TextDirection dir) const override {
+  BorderSide leftSide(TextDirection dir = TextDirection::ltr) const override {
     return dir == TextDirection::rtl ? end : start;
   }
-  BorderSide rightSide(TextDirection dir) const override {
+  BorderSide rightSide(TextDirection dir = TextDirection::ltr) const override {
     return dir == TextDirection::rtl ? start : end;
   }
   std::shared_ptr<const ShapeBorder> scale(double t) const override;

@@ -11,6 +11,7 @@
 #include "toolkit/painting/decoration.h"
 #include "toolkit/painting/decoration_image.h"
 #include "toolkit/painting/gradient.h"
+#include "toolkit/painting/shape_borders.h"
 
 namespace ui {
 
@@ -27,9 +28,9 @@ class BoxDecoration final : public Decoration {
   std::optional<BlendMode> backgroundBlendMode;
   BoxShape shape = BoxShape::rectangle;
 
-  EdgeInsets padding(TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
-  bool hitTest(Size size, Offset position, TextDirection dir) const override;
+  EdgeInsets padding(TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  bool hitTest(Size size, Offset position, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Decoration> lerpTo(const Decoration* other, double t) const override;
   // The outline of the box (rounded or circular) for `rect`: clips follow it.
   Path outerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const;
@@ -47,9 +48,9 @@ class ShapeDecoration final : public Decoration {
   std::vector<BoxShadow> shadows;
   std::shared_ptr<const ShapeBorder> shape;
 
-  EdgeInsets padding(TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
-  bool hitTest(Size size, Offset position, TextDirection dir) const override;
+  EdgeInsets padding(TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  bool hitTest(Size size, Offset position, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Decoration> lerpTo(const Decoration* other, double t) const override;
 
   // The same picture as a box decoration, expressed over shapes.

@@ -25,7 +25,7 @@ class GradientRotation final : public GradientTransform {
  public:
   explicit GradientRotation(double radians) : radians_(radians) {}
   double radians() const { return radians_; }
-  Matrix4 transform(const Rect& bounds, TextDirection dir) const override;
+  Matrix4 transform(const Rect& bounds, TextDirection dir = TextDirection::ltr) const override;
 
  private:
   double radians_;
@@ -68,7 +68,7 @@ class LinearGradient final : public Gradient {
 
   Kind kind() const override { return Kind::linear; }
   std::shared_ptr<const Shader> createShader(const Rect& rect,
-                                             TextDirection dir) const override;
+                                             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Gradient> scale(double factor) const override;
 };
 
@@ -83,7 +83,7 @@ class RadialGradient final : public Gradient {
 
   Kind kind() const override { return Kind::radial; }
   std::shared_ptr<const Shader> createShader(const Rect& rect,
-                                             TextDirection dir) const override;
+                                             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Gradient> scale(double factor) const override;
 };
 
@@ -97,7 +97,7 @@ class SweepGradient final : public Gradient {
 
   Kind kind() const override { return Kind::sweep; }
   std::shared_ptr<const Shader> createShader(const Rect& rect,
-                                             TextDirection dir) const override;
+                                             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Gradient> scale(double factor) const override;
 };
 

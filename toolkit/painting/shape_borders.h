@@ -13,9 +13,9 @@ class RoundedRectangleBorder final : public OutlinedBorder {
       : OutlinedBorder(side), radius_(radius) {}
   const BorderRadius& borderRadius() const { return radius_; }
 
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -29,9 +29,9 @@ class StadiumBorder final : public OutlinedBorder {
  public:
   explicit StadiumBorder(BorderSide side = BorderSide::none()) : OutlinedBorder(side) {}
 
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -47,9 +47,9 @@ class CircleBorder final : public OutlinedBorder {
   // The oval the border follows for `rect`.
   Rect shapeRect(const Rect& rect) const;
 
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -66,9 +66,9 @@ class BeveledRectangleBorder final : public OutlinedBorder {
       : OutlinedBorder(side), radius_(radius) {}
   const BorderRadius& borderRadius() const { return radius_; }
 
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -85,9 +85,9 @@ class ContinuousRectangleBorder final : public OutlinedBorder {
       : OutlinedBorder(side), radius_(radius) {}
   const BorderRadius& borderRadius() const { return radius_; }
 
-  Path getOuterPath(const Rect& rect, TextDirection dir) const override;
-  Path getInnerPath(const Rect& rect, TextDirection dir) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir) const override;
+  Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
