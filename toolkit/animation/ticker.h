@@ -47,7 +47,7 @@ class Ticker {
   using TickerCallback = std::function<void(Duration elapsed)>;
 
   explicit Ticker(TickerCallback onTick, std::string debugLabel = {});
-  ~Ticker();
+  virtual ~Ticker();
   Ticker(const Ticker&) = delete;
   Ticker& operator=(const Ticker&) = delete;
 

@@ -15,6 +15,19 @@
 
 namespace ui {
 
+namespace lerp_detail {
+// Outside LerpTraits so that the unqualified call reaches lerp() functions found by
+// argument-dependent lookup instead of LerpTraits::lerp itself.
+template <class T>
+concept HasFreeLerp = requires(const T& a, double t) {
+  { lerp(a, a, t) } -> std::convertible_to<T>;
+};
+template <class T>
+T freeLerp(const T& a, const T& b, double t) {
+  return lerp(a, b, t);
+}
+}  // namespace lerp_detail
+
 // How a tween interpolates a T. The default uses, in this order: the arithmetic of
 // numbers, a static `T::lerp(a, b, t)`, a free `lerp(a, b, t)` found by argument-dependent
 // lookup, or `a + (b - a) * t`. Specialise it for types that need something else.
@@ -28,8 +41,8 @@ struct LerpTraits {
       return static_cast<T>(a + (b - a) * t);
     } else if constexpr (requires { { T::lerp(a, b, t) } -> std::convertible_to<T>; }) {
       return T::lerp(a, b, t);
-    } else if constexpr (requires { { lerp(a, b, t) } -> std::convertible_to<T>; }) {
-      return lerp(a, b, t);
+    } else if constexpr (lerp_detail::HasFreeLerp<T>) {
+      return lerp_detail::freeLerp(a, b, t);
     } else {
       return a + (b - a) * t;
     }

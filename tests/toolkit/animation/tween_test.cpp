@@ -6,6 +6,7 @@
 #include "support/frame_test_base.h"
 #include "toolkit/animation/animation_controller.h"
 #include "toolkit/animation/tweens.h"
+#include "toolkit/rendering/box_constraints.h"
 
 namespace ui {
 namespace {
@@ -32,6 +33,10 @@ TEST(TweenTest, EndsAreExactAndValueTypesUseTheirOwnLerp) {
 
   AlignmentTween a(Alignment::topLeft(), Alignment::bottomRight());
   EXPECT_EQ(a.transform(0.5), Alignment::center());
+
+  // Types with a free lerp() are found by argument-dependent lookup.
+  Tween<BoxConstraints> bc(BoxConstraints::tight(Size(0, 0)), BoxConstraints::tight(Size(100, 50)));
+  EXPECT_EQ(bc.transform(0.5), BoxConstraints::tight(Size(50, 25)));
 
   // Integers round so that both ends are reached; steps floor.
   IntTween i(0, 10);
