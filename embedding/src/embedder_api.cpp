@@ -1,0 +1,146 @@
+// The function table handed to the app: every entry forwards to the view behind `e`.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "embedding/src/registry_app_side.h"
+#include "embedding/src/view_internal.h"
+
+namespace ambrel {
+
+namespace {
+
+void setViewCallbacks(AmbrelEmbedder* e, const AmbrelViewCallbacks* callbacks) {
+  if (!e->widget) return;
+  e->callbacks = AmbrelViewCallbacks{};
+  e->hasCallbacks = callbacks != nullptr;
+  if (!callbacks) return;
+  // An app built against an older, shorter struct leaves the newer fields zero.
+  std::memcpy(&e->callbacks, callbacks,
+              std::min(sizeof(AmbrelViewCallbacks),
+                       callbacks->struct_size ? callbacks->struct_size
+                                              : sizeof(AmbrelViewCallbacks)));
+  // Told from the main loop, not from inside the app's own call.
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* e = static_cast<AmbrelEmbedder*>(data);
+        sendMetrics(e, true);
+        sendSettings(e);
+        return G_SOURCE_REMOVE;
+      },
+      e);
+}
+
+void requestFrame(AmbrelEmbedder* e) { scheduleFrame(e); }
+
+void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, int stride) {
+  if (!e->widget || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
+  if (!e->frame || cairo_image_surface_get_width(e->frame) != width ||
+      cairo_image_surface_get_height(e->frame) != height) {
+    if (e->frame) cairo_surface_destroy(e->frame);
+    e->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  cairo_surface_flush(e->frame);
+  unsigned char* dest = cairo_image_surface_get_data(e->frame);
+  int destStride = cairo_image_surface_get_stride(e->frame);
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(dest + static_cast<std::ptrdiff_t>(row) * destStride,
+                pixels + static_cast<std::ptrdiff_t>(row) * stride,
+                static_cast<std::size_t>(width) * 4);
+  }
+  cairo_surface_mark_dirty(e->frame);
+  gtk_widget_queue_draw(e->widget);
+}
+
+void setCursor(AmbrelEmbedder* e, const char* name) {
+  if (!e->widget) return;
+  GdkWindow* window = gtk_widget_get_window(e->widget);
+  if (!window) return;
+  GdkDisplay* display = gtk_widget_get_display(e->widget);
+  GdkCursor* cursor = gdk_cursor_new_from_name(display, name ? name : "default");
+  // A name the cursor theme lacks falls back to the ordinary arrow rather than keeping a
+  // stale shape.
+  if (!cursor) cursor = gdk_cursor_new_from_name(display, "default");
+  gdk_window_set_cursor(window, cursor);
+  if (cursor) g_object_unref(cursor);
+}
+
+void imeSetEnabled(AmbrelEmbedder* e, bool enabled) {
+  if (!e->widget || e->imeEnabled == enabled) return;
+  e->imeEnabled = enabled;
+  e->imConsumedKeys.clear();
+  if (enabled) {
+    if (gtk_widget_has_focus(e->widget)) gtk_im_context_focus_in(e->im);
+  } else {
+    gtk_im_context_reset(e->im);
+    gtk_im_context_focus_out(e->im);
+  }
+}
+
+void imeSetCursorRect(AmbrelEmbedder* e, double x, double y, double width, double height) {
+  if (!e->widget) return;
+  GdkRectangle rect{static_cast<int>(x), static_cast<int>(y),
+                    std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+  gtk_im_context_set_cursor_location(e->im, &rect);
+}
+
+void imeSetSurrounding(AmbrelEmbedder* e, const char* text, int cursorChars) {
+  if (!e->widget) return;
+  e->surrounding = text ? text : "";
+  e->surroundingCursor = cursorChars;
+}
+
+const char* assetsDir(AmbrelEmbedder* e) { return e->assetsDir.c_str(); }
+
+const char* executablePath(AmbrelEmbedder* e) { return e->executablePath.c_str(); }
+
+void invokeMethod(AmbrelEmbedder* e, const char* channel, const uint8_t* call, size_t length,
+                  AmbrelReplyCallback reply, void* userData) {
+  if (!e->registry) {
+    // The view is gone; still answer so that the caller's wait ends.
+    struct Pending {
+      std::vector<std::uint8_t> bytes;
+      AmbrelReplyCallback reply;
+      void* userData;
+    };
+    auto* pending = new Pending{encodeErrorReply("channel_closed", "The view has been destroyed"), reply,
+                                userData};
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+          if (p->reply) p->reply(p->userData, p->bytes.data(), p->bytes.size());
+          return G_SOURCE_REMOVE;
+        },
+        pending);
+    return;
+  }
+  registryInvokeFromApp(e->registry, channel, call, length, reply, userData);
+}
+
+void setMethodHandler(AmbrelEmbedder* e, const char* channel, AmbrelAppMethodHandler handler,
+                      void* userData) {
+  if (e->registry) registrySetAppHandler(e->registry, channel, handler, userData);
+}
+
+}  // namespace
+
+void fillEmbedderApi(AmbrelEmbedder* e) {
+  AmbrelEmbedderApi& api = e->api;
+  api.struct_size = sizeof(AmbrelEmbedderApi);
+  api.abi_version = AMBREL_EMBEDDER_ABI_VERSION;
+  api.embedder = e;
+  api.set_view_callbacks = setViewCallbacks;
+  api.request_frame = requestFrame;
+  api.present = present;
+  api.set_cursor = setCursor;
+  api.ime_set_enabled = imeSetEnabled;
+  api.ime_set_cursor_rect = imeSetCursorRect;
+  api.ime_set_surrounding = imeSetSurrounding;
+  api.assets_dir = assetsDir;
+  api.executable_path = executablePath;
+  api.invoke_method = invokeMethod;
+  api.set_method_handler = setMethodHandler;
+}
+
+}  // namespace ambrel
