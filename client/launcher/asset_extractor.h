@@ -1,0 +1,26 @@
+#pragma once
+
+// Unpacks the application archive from the assets into the per-user application support
+// directory, unless the same archive (by its hash asset) is unpacked there already.
+
+#include <string>
+
+#include "client/launcher/asset_store.h"
+#include "toolkit/foundation/clock.h"
+#include "toolkit/foundation/future.h"
+
+namespace zorv {
+
+// "H:MM:SS.ffffff", as the unpacking time is reported.
+std::string formatElapsed(ui::Duration elapsed);
+
+// Completes with the directory the asset `assetName` ("app/app.zip") was unpacked to: the
+// asset's directory part below `supportDir` / "zorv". Fails, with the destination removed,
+// when the archive cannot be unpacked.
+ui::Future<std::string> extractAssetOrFile(const AssetStore& assets, const std::string& supportDir,
+                                           const std::string& assetName);
+
+// Removes `path` and everything below it without following links; true when nothing is left.
+bool removeRecursively(const std::string& path);
+
+}  // namespace zorv
