@@ -1,0 +1,94 @@
+#include "support/session_harness.h"
+
+#include <stdexcept>
+
+#include "client/src/utils/debug_print.h"
+
+namespace zorv::testing {
+
+SessionHarness::SessionHarness(Setup setup) {
+  debugHook_ = std::make_unique<ScopedDebugPrintHook>(
+      [this](std::string_view line) { diagnostics.emplace_back(line); });
+  ZorvBackendOptions options;
+  options.pageUrl = setup.pageUrl;
+  options.windowStateSource = window;
+  options.printOutput = [this](const std::string& line) { printed.push_back(line); };
+  auto policy = setup.policy;
+  auto policyFor = setup.policyFor;
+  options.channelFactory = [this, policy, policyFor](const std::string& address, bool,
+                                                      ChannelDisconnectCallback onDisconnect,
+                                                      ChannelMessageCallback onMessage) {
+    auto log = std::make_shared<ChannelLog>();
+    log->address = address;
+    MemoryChannel::Policy p = policyFor ? policyFor(channels.size()) : policy;
+    channels.push_back(log);
+    return std::make_unique<MemoryChannel>(log, p, std::move(onDisconnect), std::move(onMessage));
+  };
+  if (setup.configure) setup.configure(options);
+  backend = ZorvBackend::create(std::move(options));
+}
+
+SessionHarness::~SessionHarness() {
+  if (backend) backend->dispose();
+  backend.reset();
+  clock.flush();
+}
+
+void SessionHarness::start(const std::string& route) {
+  backend->updatePageSize(ui::Size(800, 600));
+  backend->onRouteUpdated(route);
+  flush();
+}
+
+void SessionHarness::registerReply(ValueMap pagePatch, Value error) {
+  receive(MessageAction::registerClient,
+          ValueMap{{"session_id", "s1"},
+                   {"page_patch", std::make_shared<ValueMap>(std::move(pagePatch))},
+                   {"error", error}});
+  flush();
+}
+
+void SessionHarness::startRegistered(ValueMap pagePatch) {
+  start();
+  registerReply(std::move(pagePatch));
+  clearSent();
+}
+
+MemoryChannel& SessionHarness::channel() {
+  if (channels.empty() || !channels.back()->channel) {
+    throw std::logic_error("the session has no live channel");
+  }
+  return *channels.back()->channel;
+}
+
+void SessionHarness::receive(MessageAction action, ValueMap body) {
+  channel().receive(Message(action, std::make_shared<ValueMap>(std::move(body))));
+}
+
+std::vector<Message> SessionHarness::sent(std::optional<MessageAction> action) const {
+  std::vector<Message> result;
+  if (channels.empty()) return result;
+  const auto& all = channels.back()->sent;
+  std::size_t from = markChannel_ == channels.size() - 1 ? sentMark_ : 0;
+  for (std::size_t i = from; i < all.size(); ++i) {
+    if (!action || all[i].action() == *action) result.push_back(all[i]);
+  }
+  return result;
+}
+
+void SessionHarness::clearSent() {
+  markChannel_ = channels.empty() ? 0 : channels.size() - 1;
+  sentMark_ = channels.empty() ? 0 : channels.back()->sent.size();
+}
+
+std::vector<SentEvent> eventsIn(const std::vector<Message>& messages) {
+  std::vector<SentEvent> events;
+  for (const auto& m : messages) {
+    if (m.action() != MessageAction::controlEvent) continue;
+    const ValueMap& b = *m.body();
+    events.push_back({b.get("target").asInt(), b.get("name").asString(), b.get("data")});
+  }
+  return events;
+}
+
+}  // namespace zorv::testing
