@@ -1,0 +1,277 @@
+#include "toolkit/widgets/tester.h"
+
+#include <cmath>
+
+#include "toolkit/foundation/frame_scheduler.h"
+#include "toolkit/painting/image.h"
+#include "toolkit/rendering/layer.h"
+#include "toolkit/rendering/render_box.h"
+
+namespace ui {
+
+// ---- TestGesture ---------------------------------------------------------------------------
+
+void TestGesture::moveTo(Offset position) {
+  if (!down_) return;
+  position_ = position;
+  PointerEvent e;
+  e.change = PointerChange::move;
+  e.kind = kind_;
+  e.device = device_;
+  e.position = position;
+  e.buttons = buttons_;
+  tester_->sendPointer(e);
+}
+
+void TestGesture::up() {
+  if (!down_) return;
+  down_ = false;
+  PointerEvent e;
+  e.change = PointerChange::up;
+  e.kind = kind_;
+  e.device = device_;
+  e.position = position_;
+  tester_->sendPointer(e);
+}
+
+void TestGesture::cancel() {
+  if (!down_) return;
+  down_ = false;
+  PointerEvent e;
+  e.change = PointerChange::cancel;
+  e.kind = kind_;
+  e.device = device_;
+  e.position = position_;
+  tester_->sendPointer(e);
+}
+
+// ---- WidgetTester --------------------------------------------------------------------------
+
+WidgetTester::WidgetTester(Size viewSize, double pixelRatio) : scopedClock_(clock_) {
+  // Earlier users of the process-wide scheduler may have left callbacks behind.
+  FrameScheduler::instance().reset();
+  setFrameworkErrorReporter([this](const std::string& m) { errors_.push_back(m); });
+  platform_ = std::make_unique<HeadlessPlatform>(viewSize, pixelRatio);
+  binding_ = std::make_unique<WidgetsBinding>(*platform_);
+}
+
+WidgetTester::~WidgetTester() {
+  binding_.reset();
+  platform_.reset();
+  // Cancel the scheduler's clock timer while this clock still exists.
+  FrameScheduler::instance().reset();
+  setFrameworkErrorReporter(nullptr);
+}
+
+void WidgetTester::pumpWidget(WidgetRef widget, Duration duration) {
+  binding_->runApp(std::move(widget));
+  pump(duration);
+}
+
+bool WidgetTester::hasScheduledFrame() const {
+  return FrameScheduler::instance().hasScheduledFrame();
+}
+
+void WidgetTester::pump(Duration duration) {
+  clock_.pump(duration);
+  if (FrameScheduler::instance().hasScheduledFrame()) {
+    FrameScheduler::instance().handleFrame(clock_.now());
+  }
+}
+
+int WidgetTester::pumpAndSettle(Duration step, Duration timeout) {
+  Duration end = clock_.now() + timeout;
+  int pumps = 0;
+  do {
+    if (clock_.now() >= end) {
+      throw TesterError("pumpAndSettle: frames were still scheduled after the timeout");
+    }
+    pump(step);
+    ++pumps;
+  } while (hasScheduledFrame());
+  return pumps;
+}
+
+std::vector<Element*> WidgetTester::elements(const Finder& finder) const {
+  return finder.evaluate(binding_->rootElement());
+}
+
+Element& WidgetTester::element(const Finder& finder) const {
+  auto found = elements(finder);
+  if (found.size() != 1) {
+    throw TesterError("Expected exactly one element for " + finder.description() + ", found " +
+                      std::to_string(found.size()));
+  }
+  return *found.front();
+}
+
+RenderObject& WidgetTester::renderObject(const Finder& finder) const {
+  RenderObject* ro = element(finder).findRenderObject();
+  if (!ro) throw TesterError("No render object for " + finder.description());
+  return *ro;
+}
+
+RenderBox& WidgetTester::renderBox(const Finder& finder) const {
+  auto* box = dynamic_cast<RenderBox*>(&renderObject(finder));
+  if (!box || !box->hasSize()) {
+    throw TesterError("No laid-out box for " + finder.description());
+  }
+  return *box;
+}
+
+Rect WidgetTester::getRect(const Finder& finder) const {
+  RenderBox& box = renderBox(finder);
+  return box.getTransformTo(nullptr).transformRect(Rect::fromOriginSize(Offset(), box.size()));
+}
+
+Size WidgetTester::getSize(const Finder& finder) const { return renderBox(finder).size(); }
+
+void WidgetTester::sendPointer(PointerEvent event) {
+  event.timeStamp = clock_.now();
+  platform_->sendPointer(event);
+}
+
+void WidgetTester::tap(const Finder& finder, std::uint32_t buttons) {
+  tapAt(getCenter(finder), buttons);
+}
+
+void WidgetTester::tapAt(Offset position, std::uint32_t buttons) {
+  TestGesture g = startGesture(position, PointerDeviceKind::mouse, buttons);
+  g.up();
+}
+
+TestGesture WidgetTester::startGesture(Offset position, PointerDeviceKind kind,
+                                       std::uint32_t buttons) {
+  std::int64_t device = kind == PointerDeviceKind::mouse ? kMouseDevice : nextTouchDevice_++;
+  if (kind == PointerDeviceKind::mouse) {
+    mouseInside_ = true;
+    mousePosition_ = position;
+  }
+  PointerEvent e;
+  e.change = PointerChange::down;
+  e.kind = kind;
+  e.device = device;
+  e.position = position;
+  e.buttons = buttons;
+  sendPointer(e);
+  return TestGesture(*this, device, kind, buttons, position);
+}
+
+void WidgetTester::drag(const Finder& finder, Offset delta, int steps) {
+  dragFrom(getCenter(finder), delta, steps);
+}
+
+void WidgetTester::dragFrom(Offset start, Offset delta, int steps) {
+  TestGesture g = startGesture(start);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) g.moveTo(start + delta * (double(i) / steps));
+  g.up();
+}
+
+void WidgetTester::hoverAt(Offset position) {
+  PointerEvent e;
+  e.kind = PointerDeviceKind::mouse;
+  e.device = kMouseDevice;
+  e.position = position;
+  if (!mouseInside_) {
+    e.change = PointerChange::add;
+    sendPointer(e);
+    mouseInside_ = true;
+  }
+  e.change = PointerChange::hover;
+  sendPointer(e);
+  mousePosition_ = position;
+}
+
+void WidgetTester::moveMouseOut() {
+  if (!mouseInside_) return;
+  PointerEvent e;
+  e.change = PointerChange::remove;
+  e.kind = PointerDeviceKind::mouse;
+  e.device = kMouseDevice;
+  e.position = mousePosition_;
+  sendPointer(e);
+  mouseInside_ = false;
+}
+
+void WidgetTester::scrollAt(Offset position, Offset scrollDelta) {
+  PointerEvent e;
+  e.change = PointerChange::scroll;
+  e.kind = PointerDeviceKind::mouse;
+  e.device = kMouseDevice;
+  e.position = position;
+  e.scrollDelta = scrollDelta;
+  sendPointer(e);
+}
+
+bool WidgetTester::sendKeyDown(const std::string& label, std::uint32_t modifiers,
+                               const std::string& character) {
+  KeyEvent k;
+  k.phase = KeyPhase::down;
+  k.timeStamp = clock_.now();
+  k.label = label;
+  k.modifiers = modifiers;
+  k.character = character;
+  return platform_->sendKey(k);
+}
+
+bool WidgetTester::sendKeyUp(const std::string& label, std::uint32_t modifiers) {
+  KeyEvent k;
+  k.phase = KeyPhase::up;
+  k.timeStamp = clock_.now();
+  k.label = label;
+  k.modifiers = modifiers;
+  return platform_->sendKey(k);
+}
+
+std::shared_ptr<Image> WidgetTester::frameImage() const { return platform_->lastFrame(); }
+
+std::vector<std::uint8_t> WidgetTester::captureFramePng() const {
+  auto image = frameImage();
+  if (!image) throw TesterError("No frame was presented yet");
+  return image->encodePng();
+}
+
+bool WidgetTester::writeFramePng(const std::string& path) const {
+  auto png = captureFramePng();
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+Color WidgetTester::pixelAt(Offset position) const {
+  auto image = frameImage();
+  if (!image) throw TesterError("No frame was presented yet");
+  double ratio = platform_->metrics().pixelRatio;
+  int x = static_cast<int>(std::floor(position.dx * ratio));
+  int y = static_cast<int>(std::floor(position.dy * ratio));
+  if (x < 0 || y < 0 || x >= image->width() || y >= image->height()) {
+    throw TesterError("Pixel outside the frame: " + position.toString());
+  }
+  auto rgba = image->toRgba();
+  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * image->width() + x) * 4;
+  return Color::fromARGB32((std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) |
+                           (std::uint32_t(p[1]) << 8) | std::uint32_t(p[2]));
+}
+
+std::shared_ptr<Image> WidgetTester::captureElement(const Finder& finder,
+                                                    double pixelRatio) const {
+  RenderObject* ro = &renderObject(finder);
+  while (ro && !ro->isRepaintBoundary()) ro = ro->parent();
+  if (!ro || !ro->layer()) throw TesterError("Nothing painted for " + finder.description());
+  return ro->layer()->toImage(ro->paintBounds(), pixelRatio);
+}
+
+std::vector<std::uint8_t> WidgetTester::captureElementPng(const Finder& finder,
+                                                          double pixelRatio) const {
+  return captureElement(finder, pixelRatio)->encodePng();
+}
+
+std::vector<std::string> WidgetTester::takeErrors() {
+  auto out = std::move(errors_);
+  errors_.clear();
+  return out;
+}
+
+}  // namespace ui
