@@ -23,7 +23,10 @@ void RenderBox::layout(const BoxConstraints& constraints, bool parentUsesSize) {
   runLayout();
   // A box must honour its constraints; an overflowing result is clamped, never trusted.
   if (!constraints_.isSatisfiedBy(size_)) {
-    Size fixed = constraints_.constrain(size_);
+    Size raw = size_;
+    if (std::isnan(raw.width)) raw.width = 0;
+    if (std::isnan(raw.height)) raw.height = 0;
+    Size fixed = constraints_.constrain(raw);
     if (!std::isfinite(fixed.width)) fixed.width = constraints_.minWidth;
     if (!std::isfinite(fixed.height)) fixed.height = constraints_.minHeight;
     if (!std::isfinite(fixed.width)) fixed.width = 0;
