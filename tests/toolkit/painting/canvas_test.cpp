@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "support/test_surface.h"
+#include "toolkit/painting/gradient.h"
+#include "toolkit/painting/shader_mask.h"
+
+namespace ui {
+namespace {
+
+using testing::colorNear;
+using testing::TestSurface;
+
+const Color kRed(0xFFFF0000u);
+const Color kBlue(0xFF0000FFu);
+
+TEST(CanvasClip, AntiAliasedEdgesArePartialAndHardEdgesAreCrisp) {
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&, bool)> clip;
+  } cases[] = {
+      {"rect", [](Canvas& c, bool aa) {
+         c.clipRect(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5), ClipOp::intersect, aa);
+       }},
+      {"rrect", [](Canvas& c, bool aa) {
+         c.clipRRect(RRect::fromRectXY(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5), 4, 4), aa);
+       }},
+      {"path", [](Canvas& c, bool aa) {
+         Path p;
+         p.addRect(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5));
+         c.clipPath(p, aa);
+       }},
+  };
+  for (const auto& k : cases) {
+    for (bool aa : {true, false}) {
+      TestSurface s(40, 40);
+      s.canvas().save();
+      k.clip(s.canvas(), aa);
+      s.canvas().drawPaint(Paint(kRed));
+      s.canvas().restore();
+      const int edge = s.alpha(10, 20);
+      if (aa) {
+        EXPECT_NEAR(edge, 128, 8) << k.name;
+      } else {
+        EXPECT_TRUE(edge == 0 || edge == 255) << k.name << " edge alpha " << edge;
+      }
+      EXPECT_EQ(s.alpha(20, 20), 255) << k.name;
+      EXPECT_EQ(s.alpha(5, 20), 0) << k.name;
+      EXPECT_EQ(s.alpha(35, 20), 0) << k.name;
+    }
+  }
+}
+
+TEST(CanvasClip, DifferenceCutsAHoleAndRestoreLiftsTheClip) {
+  TestSurface s(40, 40);
+  Canvas& c = s.canvas();
+  c.save();
+  c.clipRect(Rect::fromLTWH(10, 10, 20, 20), ClipOp::difference);
+  EXPECT_EQ(c.getSaveCount(), 2);
+  c.drawPaint(Paint(kRed));
+  c.restore();
+  EXPECT_EQ(s.alpha(20, 20), 0);
+  EXPECT_EQ(s.alpha(5, 5), 255);
+  c.drawRect(Rect::fromLTWH(15, 15, 10, 10), Paint(kBlue));
+  EXPECT_TRUE(colorNear(s.pixel(20, 20), kBlue));
+  // Local clip bounds follow the transform.
+  c.save();
+  c.clipRect(Rect::fromLTWH(10, 10, 20, 20));
+  c.scale(2);
+  const Rect local = c.getLocalClipBounds();
+  EXPECT_NEAR(local.left, 5, 1e-9);
+  EXPECT_NEAR(local.right, 15, 1e-9);
+  EXPECT_EQ(c.getDestinationClipBounds(), Rect::fromLTWH(10, 10, 20, 20));
+  c.restore();
+}
+
+TEST(CanvasLayer, OpacityAppliesToTheGroupNotEachDraw) {
+  TestSurface s(40, 20, Color::white());
+  Canvas& c = s.canvas();
+  c.saveLayer(std::nullopt, Paint(Color(0x80000000u)));
+  c.drawRect(Rect::fromLTWH(0, 0, 30, 20), Paint(kRed));
+  c.drawRect(Rect::fromLTWH(10, 0, 30, 20), Paint(kRed));
+  c.restore();
+  // Where the two overlap the group is still half-transparent red over white.
+  EXPECT_TRUE(colorNear(s.pixel(20, 10), Color(0xFFFF7F7Fu)));
+  EXPECT_TRUE(colorNear(s.pixel(5, 10), Color(0xFFFF7F7Fu)));
+}
+
+TEST(CanvasLayer, ColorFiltersTransformTheLayer) {
+  struct Case {
+    const char* name;
+    ColorFilter filter;
+    Color content, expected;
+  } cases[] = {
+      {"mode srcIn", ColorFilter::mode(kBlue, BlendMode::srcIn), kRed, kBlue},
+      {"mode modulate", ColorFilter::mode(Color(0xFF808080u), BlendMode::modulate),
+       Color(0xFFFFFFFFu), Color(0xFF808080u)},
+      {"grayscale matrix",
+       ColorFilter::matrix({0.2126, 0.7152, 0.0722, 0, 0,  //
+                            0.2126, 0.7152, 0.0722, 0, 0,  //
+                            0.2126, 0.7152, 0.0722, 0, 0,  //
+                            0, 0, 0, 1, 0}),
+       Color(0xFF00FF00u), Color(0xFFB6B6B6u)},
+      {"matrix offsets are in 0..255", ColorFilter::matrix({1, 0, 0, 0, 100,  //
+                                                            0, 1, 0, 0, 0,    //
+                                                            0, 0, 1, 0, 0,    //
+                                                            0, 0, 0, 1, 0}),
+       Color(0xFF000000u), Color(0xFF640000u)},
+      {"linear to sRGB", ColorFilter::linearToSrgbGamma(), Color(0xFF808080u),
+       Color(0xFFBCBCBCu)},
+      {"sRGB to linear", ColorFilter::srgbToLinearGamma(), Color(0xFFBCBCBCu),
+       Color(0xFF808080u)},
+  };
+  for (const auto& k : cases) {
+    TestSurface s(10, 10);
+    Paint layer;
+    layer.colorFilter = k.filter;
+    s.canvas().saveLayer(Rect::fromLTWH(0, 0, 10, 10), layer);
+    s.canvas().drawRect(Rect::fromLTWH(0, 0, 5, 10), Paint(k.content));
+    s.canvas().restore();
+    EXPECT_TRUE(colorNear(s.pixel(2, 5), k.expected)) << k.name;
+    // The same filter on a single paint gives the same color.
+    TestSurface t(10, 10);
+    Paint direct(k.content);
+    direct.colorFilter = k.filter;
+    t.canvas().drawRect(Rect::fromLTWH(0, 0, 5, 10), direct);
+    EXPECT_TRUE(colorNear(t.pixel(2, 5), k.expected)) << k.name << " on a paint";
+  }
+}
+
+TEST(CanvasLayer, ImageFilterBlurSpreadsBeyondTheContent) {
+  TestSurface s(60, 60);
+  Canvas& c = s.canvas();
+  Paint layer;
+  layer.imageFilter = ImageFilter::blur(3, 3);
+  c.saveLayer(Rect::fromLTWH(20, 20, 20, 20), layer);
+  c.drawRect(Rect::fromLTWH(20, 20, 20, 20), Paint(kRed));
+  c.restore();
+  EXPECT_GT(s.alpha(16, 30), 10);  // 4 px outside the content
+  EXPECT_NEAR(s.alpha(30, 30), 255, 2);
+  EXPECT_NEAR(s.alpha(20, 30), 128, 20);  // edge: half in, half out
+  EXPECT_EQ(s.alpha(5, 30), 0);
+}
+
+TEST(CanvasLayer, BackdropBlurFiltersWhatIsUnderTheClipOnly) {
+  TestSurface s(40, 20, Color::white());
+  Canvas& c = s.canvas();
+  for (int x = 0; x < 40; x += 2) c.drawRect(Rect::fromLTWH(x, 0, 1, 20), Paint(Color::black()));
+  c.save();
+  c.clipRect(Rect::fromLTWH(10, 0, 20, 20));
+  c.saveLayerWithBackdrop(std::nullopt, Paint(), *ImageFilter::blur(2, 2));
+  c.restore();
+  c.restore();
+  // Inside: the stripes average to grey. Outside: untouched.
+  EXPECT_NEAR(s.pixel(20, 10).red8(), 128, 12);
+  EXPECT_NEAR(s.pixel(21, 10).red8(), 128, 12);
+  EXPECT_EQ(s.pixel(4, 10).red8(), 0);
+  EXPECT_EQ(s.pixel(5, 10).red8(), 255);
+  EXPECT_EQ(s.pixel(34, 10).red8(), 0);
+}
+
+TEST(CanvasMaskFilter, BlurStylesTreatInsideAndOutsideDifferently) {
+  struct Case {
+    BlurStyle style;
+    bool solidInside;  // the center stays fully covered
+    bool emptyInside;
+    bool emptyOutside;
+  } cases[] = {
+      {BlurStyle::normal, true, false, false},
+      {BlurStyle::solid, true, false, false},
+      {BlurStyle::outer, false, true, false},
+      {BlurStyle::inner, true, false, true},
+  };
+  for (const auto& k : cases) {
+    TestSurface s(100, 100);
+    Paint p(kRed);
+    p.maskFilter = MaskFilter::blur(k.style, 4);
+    s.canvas().drawCircle({50, 50}, 25, p);
+    const int center = s.alpha(50, 50), outside = s.alpha(50 + 31, 50);
+    const int nearInsideEdge = s.alpha(50 + 23, 50);
+    if (k.solidInside) {
+      EXPECT_GE(center, 250) << int(k.style);
+    }
+    if (k.emptyInside) {
+      EXPECT_LE(center, 2) << int(k.style);
+    }
+    if (k.emptyOutside) {
+      EXPECT_EQ(outside, 0) << int(k.style);
+    } else {
+      EXPECT_GT(outside, 5) << int(k.style);
+    }
+    if (k.style == BlurStyle::solid) {
+      EXPECT_GE(nearInsideEdge, 250);
+    }
+    if (k.style == BlurStyle::normal || k.style == BlurStyle::inner) {
+      EXPECT_LT(nearInsideEdge, 250) << int(k.style);
+    }
+  }
+}
+
+TEST(CanvasDraw, StrokesHairlinesPointsAndArcs) {
+  TestSurface s(60, 60);
+  Canvas& c = s.canvas();
+  c.save();
+  c.scale(4);
+  // A hairline stays one device pixel wide whatever the scale.
+  c.drawLine({0, 2.625}, {15, 2.625}, Paint::stroke(kRed, 0));
+  c.restore();
+  EXPECT_GT(s.alpha(20, 10), 200);
+  EXPECT_EQ(s.alpha(20, 8), 0);
+  EXPECT_EQ(s.alpha(20, 12), 0);
+
+  // Points: round dots of the stroke width.
+  Paint dots = Paint::stroke(kBlue, 6);
+  dots.strokeCap = StrokeCap::round;
+  c.drawPoints(PointMode::points, {{10, 30}, {30, 30}}, dots);
+  EXPECT_TRUE(colorNear(s.pixel(30, 30), kBlue));
+  EXPECT_EQ(s.alpha(20, 30), 0);
+  // Lines mode pairs the points up; an odd one out is ignored.
+  TestSurface t(40, 40);
+  t.canvas().drawPoints(PointMode::lines, {{0, 5}, {40, 5}, {0, 20}},
+                        Paint::stroke(kRed, 2));
+  EXPECT_GT(t.alpha(20, 5), 200);
+  EXPECT_EQ(t.alpha(5, 12), 0);
+
+  // A pie slice covers the quarter it sweeps and not the others.
+  TestSurface u(40, 40);
+  u.canvas().drawArc(Rect::fromLTWH(0, 0, 40, 40), 0, std::numbers::pi / 2, true, Paint(kRed));
+  EXPECT_EQ(u.alpha(28, 28), 255);
+  EXPECT_EQ(u.alpha(12, 12), 0);
+  EXPECT_EQ(u.alpha(28, 12), 0);
+}
+
+TEST(CanvasDraw, DoubleRoundedRectLeavesTheInnerHole) {
+  TestSurface s(50, 50);
+  s.canvas().drawDRRect(RRect::fromRectXY(Rect::fromLTWH(0, 0, 50, 50), 10, 10),
+                        RRect::fromRectXY(Rect::fromLTWH(10, 10, 30, 30), 5, 5), Paint(kRed));
+  EXPECT_EQ(s.alpha(25, 25), 0);
+  EXPECT_EQ(s.alpha(5, 25), 255);
+  EXPECT_EQ(s.alpha(0, 0), 0);  // the outer corner is rounded
+}
+
+TEST(CanvasTransform, SkewRotateAndMatrix) {
+  TestSurface s(60, 60);
+  Canvas& c = s.canvas();
+  c.save();
+  c.transform(Matrix4::translation(10, 10));
+  c.skew(1, 0);  // x shifts by y
+  c.drawRect(Rect::fromLTWH(0, 0, 10, 20), Paint(kRed));
+  const Matrix4 m = c.getTransform();
+  EXPECT_EQ(m.transformPoint({0, 20}), Offset(30, 30));
+  c.restore();
+  EXPECT_EQ(s.alpha(15, 11), 255);
+  EXPECT_EQ(s.alpha(35, 28), 255);
+  EXPECT_EQ(s.alpha(12, 28), 0);
+  EXPECT_TRUE(c.getTransform().isIdentity());
+}
+
+TEST(CanvasRobustness, SingularTransformsAndUnbalancedLayersDoNotBreakTheContext) {
+  TestSurface s(20, 20);
+  {
+    Canvas c(s.cairo());
+    c.save();
+    c.scale(0, 0);
+    c.transform(Matrix4::scaling(0, 1));
+    c.drawRect(Rect::fromLTWH(0, 0, 10, 10), Paint(kBlue));
+    c.restore();
+    c.drawRect(Rect::fromLTWH(0, 0, 10, 10), Paint(kRed));
+    // Left open on purpose: destroying the canvas composites and closes it.
+    c.saveLayer(std::nullopt, Paint(Color(0x80000000u)));
+    c.drawRect(Rect::fromLTWH(10, 10, 10, 10), Paint(kRed));
+    c.restore();
+    c.restore();  // one too many: ignored
+    c.save();
+    c.saveLayer(std::nullopt, Paint());
+    c.drawRect(Rect::fromLTWH(10, 0, 10, 10), Paint(kBlue));
+  }
+  EXPECT_EQ(cairo_status(s.cairo()), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(colorNear(s.pixel(5, 5), kRed));
+  EXPECT_EQ(s.alpha(15, 15), 128);
+  EXPECT_TRUE(colorNear(s.pixel(15, 5), kBlue));
+}
+
+TEST(CanvasShader, ShaderPaintsAndShaderMasksFade) {
+  auto g = std::make_shared<LinearGradient>();
+  g->colors = {kRed, kBlue};
+  const Rect r = Rect::fromLTWH(0, 0, 100, 10);
+  TestSurface s(100, 20);
+  Paint p;
+  p.shader = g->createShader(r);
+  p.color = Color(0x80000000u);  // the color's alpha still fades the shader
+  s.canvas().drawRect(r, p);
+  EXPECT_NEAR(s.alpha(2, 5), 128, 2);
+  EXPECT_GT(s.pixel(2, 5).red8(), 240);
+
+  // A black-to-transparent mask with dstIn keeps the child on the left only.
+  auto mask = std::make_shared<LinearGradient>();
+  mask->colors = {Color::black(), Color::transparent()};
+  auto shader = mask->createShader(r);
+  TestSurface m(100, 10);
+  paintShaderMask(m.canvas(), r, *shader, BlendMode::dstIn,
+                  [&](Canvas& c) { c.drawRect(r, Paint(kRed)); });
+  EXPECT_GT(m.alpha(2, 5), 240);
+  EXPECT_NEAR(m.alpha(50, 5), 128, 6);
+  EXPECT_LT(m.alpha(98, 5), 10);
+}
+
+}  // namespace
+}  // namespace ui
