@@ -681,8 +681,24 @@ void Canvas::drawSurfaceRect(cairo_surface_t* surface, const Rect& src, const Re
     cairo_rectangle(cr, dst.left, dst.top, dst.width(), dst.height());
   };
   const cairo_filter_t filter = toFilter(paint.filterQuality);
-  op.source = [this, surface, src, dst, filter] {
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
+  // Sample only inside the source rect: a sub-surface with padded edges keeps filtering
+  // from bleeding in the neighbouring pixels of a sprite sheet or atlas.
+  const int sw = cairo_image_surface_get_width(surface);
+  const int sh = cairo_image_surface_get_height(surface);
+  const Rect whole = Rect::fromLTWH(0, 0, sw, sh);
+  const Rect area = src.roundOut().intersect(whole);
+  if (area.isEmpty()) return;
+  SurfaceRef sub;
+  cairo_surface_t* sampled = surface;
+  Rect local = src;
+  if (area != whole) {
+    sub = SurfaceRef(cairo_surface_create_for_rectangle(surface, area.left, area.top,
+                                                        area.width(), area.height()));
+    sampled = sub.get();
+    local = src.shift(-area.topLeft());
+  }
+  op.source = [this, sampled, src = local, dst, filter] {
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(sampled);
     // User space to image pixels: dst maps onto src.
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, src.left, src.top);
