@@ -12,7 +12,7 @@ BUILD_DIR=${AMBREL_BUILD_DIR:-build}
 APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libgtk-3-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libcairo2-dev
-  libgdk-pixbuf-2.0-dev librsvg2-dev
+  libgdk-pixbuf-2.0-dev librsvg2-dev webp-pixbuf-loader
   python3 python3-dev libpython3.11-dev python3-msgpack python3-websockets python3-certifi
   python3-fonttools python3-brotli
   libmsgpack-cxx-dev libsoup-3.0-dev libzip-dev zip
