@@ -5,9 +5,7 @@
 
 namespace ui {
 
-namespace {
-
-std::string num(double v) {
+std::string formatDouble(double v) {
   std::ostringstream os;
   os.precision(4);
   os << std::fixed << v;
@@ -21,6 +19,8 @@ std::string num(double v) {
   return s;
 }
 
+namespace {
+const auto num = formatDouble;
 }  // namespace
 
 std::string Offset::toString() const { return "Offset(" + num(dx) + ", " + num(dy) + ")"; }

@@ -11,6 +11,9 @@ namespace ui {
 // Linear interpolation of doubles, the building block of every value type's lerp.
 constexpr double lerpDouble(double a, double b, double t) { return a + (b - a) * t; }
 
+// A short text form of a number for messages: "10", "0.5", "-3.1416".
+std::string formatDouble(double v);
+
 // A 2D displacement (also used as a point relative to an origin).
 struct Offset {
   double dx = 0;

@@ -5,7 +5,7 @@
 namespace ui {
 
 std::string Alignment::toString() const {
-  return "Alignment(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return "Alignment(" + formatDouble(x) + ", " + formatDouble(y) + ")";
 }
 
 std::ostream& operator<<(std::ostream& os, const Alignment& a) { return os << a.toString(); }

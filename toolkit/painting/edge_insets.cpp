@@ -26,8 +26,8 @@ Size EdgeInsets::inflateSize(Size s) const {
 }
 
 std::string EdgeInsets::toString() const {
-  return "EdgeInsets(" + std::to_string(left) + ", " + std::to_string(top) + ", " +
-         std::to_string(right) + ", " + std::to_string(bottom) + ")";
+  return "EdgeInsets(" + formatDouble(left) + ", " + formatDouble(top) + ", " +
+         formatDouble(right) + ", " + formatDouble(bottom) + ")";
 }
 
 std::ostream& operator<<(std::ostream& os, const EdgeInsets& e) { return os << e.toString(); }
