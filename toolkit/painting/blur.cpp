@@ -33,122 +33,114 @@ int tileIndex(int i, int n, TileMode mode) {
   return -1;
 }
 
-// One line of 4-channel pixels with `pad` extra pixels on each side.
-struct Line {
-  std::vector<float> px;  // (n + 2*pad) * 4
-  int n = 0;
-  int pad = 0;
-  float* at(int i) { return &px[(i + pad) * 4]; }
-};
-
-void loadLine(Line& line, const std::uint8_t* base, int n, std::ptrdiff_t stride, int pad,
-              TileMode mode) {
-  line.n = n;
-  line.pad = pad;
-  line.px.assign(std::size_t(n + 2 * pad) * 4, 0.f);
-  for (int i = -pad; i < n + pad; ++i) {
-    const int src = tileIndex(i, n, mode);
-    if (src < 0) continue;
-    const std::uint8_t* p = base + src * stride;
-    float* d = line.at(i);
-    d[0] = p[0];
-    d[1] = p[1];
-    d[2] = p[2];
-    d[3] = p[3];
-  }
-}
-
-void gaussianKernel(double sigma, std::vector<float>& k) {
-  const int r = std::max(1, int(std::ceil(sigma * 3)));
-  k.assign(2 * r + 1, 0.f);
-  double sum = 0;
-  for (int i = -r; i <= r; ++i) sum += k[i + r] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
-  for (auto& v : k) v = float(v / sum);
-}
-
-// Three box passes whose combined variance matches sigma^2 (the sizes follow the usual
-// "boxes for Gaussian" construction: some boxes of size w, the rest of size w + 2).
-std::vector<int> boxSizes(double sigma) {
+// Three box passes whose combined variance matches sigma^2 (the usual "boxes for a
+// Gaussian" construction: some boxes of width w, the rest of width w + 2).
+std::vector<int> boxWidths(double sigma) {
   const double wIdeal = std::sqrt(12 * sigma * sigma / 3 + 1);
   int wl = int(std::floor(wIdeal));
   if (wl % 2 == 0) --wl;
   const int wu = wl + 2;
-  const double mIdeal = (12 * sigma * sigma - 3 * wl * wl - 4 * 3 * wl - 3 * 3) / (-4 * wl - 4);
+  const double mIdeal = (12 * sigma * sigma - 3 * wl * wl - 12 * wl - 9) / (-4 * wl - 4);
   const int m = int(std::lround(mIdeal));
-  std::vector<int> sizes;
-  for (int i = 0; i < 3; ++i) sizes.push_back(i < m ? wl : wu);
-  return sizes;
+  std::vector<int> widths;
+  for (int i = 0; i < 3; ++i) widths.push_back(i < m ? wl : wu);
+  return widths;
 }
 
-// Blurs one line in place (the padded values are treated as the outside).
-void blurLine(Line& line, double sigma, std::vector<float>& tmp, std::vector<float>& kernel) {
-  const int total = line.n + 2 * line.pad;
-  if (sigma <= 4.0) {
-    gaussianKernel(sigma, kernel);
-    const int r = int(kernel.size() / 2);
-    tmp.assign(std::size_t(total) * 4, 0.f);
+// One axis of a blur over lines of C interleaved 8-bit channels, computed in floats.
+struct AxisPlan {
+  std::vector<float> kernel;  // for small sigmas
+  std::vector<int> widths;    // box widths, for the rest
+  int pad = 0;                // how far outside the line the passes read
+
+  explicit AxisPlan(double sigma) {
+    if (sigma < 2.0) {
+      // Box passes approximate small Gaussians poorly: use the kernel itself.
+      const int r = std::max(1, int(std::ceil(sigma * 3)));
+      double sum = 0;
+      std::vector<double> k(2 * r + 1);
+      for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-(i * i) / (2 * sigma * sigma));
+      for (double v : k) kernel.push_back(float(v / sum));
+      pad = r + 1;
+    } else {
+      widths = boxWidths(sigma);
+      for (int w : widths) pad += (w - 1) / 2 + 1;
+    }
+  }
+};
+
+template <int C>
+void blurLines(std::uint8_t* data, int n, int lines, std::ptrdiff_t pixelStep,
+               std::ptrdiff_t lineStep, const AxisPlan& plan, TileMode mode) {
+  const int pad = plan.pad;
+  const int total = n + 2 * pad;
+  std::vector<float> a(std::size_t(total) * C), b(std::size_t(total) * C);
+  std::vector<int> source(total);
+  for (int i = 0; i < total; ++i) source[i] = tileIndex(i - pad, n, mode);
+  for (int line = 0; line < lines; ++line) {
+    std::uint8_t* base = data + line * lineStep;
     for (int i = 0; i < total; ++i) {
-      float acc[4] = {0, 0, 0, 0};
+      const int src = source[i];
+      if (src < 0) {
+        for (int c = 0; c < C; ++c) a[i * C + c] = 0.f;
+        continue;
+      }
+      const std::uint8_t* p = base + src * pixelStep;
+      for (int c = 0; c < C; ++c) a[i * C + c] = float(p[c]);
+    }
+    if (!plan.kernel.empty()) {
+      const int r = int(plan.kernel.size() / 2);
+      std::fill(b.begin(), b.end(), 0.f);
       for (int k = -r; k <= r; ++k) {
-        const int j = std::clamp(i + k, 0, total - 1);
-        const float* s = &line.px[j * 4];
-        const float w = kernel[k + r];
-        acc[0] += s[0] * w;
-        acc[1] += s[1] * w;
-        acc[2] += s[2] * w;
-        acc[3] += s[3] * w;
+        const float w = plan.kernel[k + r];
+        const float* src = a.data() + (r + k) * C;
+        float* dst = b.data() + r * C;
+        const int count = (total - 2 * r) * C;
+        for (int j = 0; j < count; ++j) dst[j] += src[j] * w;
       }
-      std::copy(acc, acc + 4, &tmp[i * 4]);
-    }
-    line.px.swap(tmp);
-    return;
-  }
-  for (int w : boxSizes(sigma)) {
-    const int r = (w - 1) / 2;
-    tmp.assign(std::size_t(total) * 4, 0.f);
-    double acc[4] = {0, 0, 0, 0};
-    auto get = [&](int j, int c) -> double {
-      return j < 0 || j >= total ? 0.0 : line.px[j * 4 + c];
-    };
-    for (int c = 0; c < 4; ++c)
-      for (int j = -r; j <= r; ++j) acc[c] += get(j, c);
-    for (int i = 0; i < total; ++i) {
-      for (int c = 0; c < 4; ++c) {
-        tmp[i * 4 + c] = float(acc[c] / w);
-        acc[c] += get(i + r + 1, c) - get(i - r, c);
+      a.swap(b);
+    } else {
+      // Each pass leaves its first and last r entries stale; the padding absorbs them.
+      for (int w : plan.widths) {
+        const int r = (w - 1) / 2;
+        const float inv = 1.f / float(w);
+        float sum[C] = {};
+        for (int j = 0; j < w; ++j)
+          for (int c = 0; c < C; ++c) sum[c] += a[j * C + c];
+        for (int i = r; i < total - r - 1; ++i) {
+          for (int c = 0; c < C; ++c) {
+            b[i * C + c] = sum[c] * inv;
+            sum[c] += a[(i + r + 1) * C + c] - a[(i - r) * C + c];
+          }
+        }
+        for (int c = 0; c < C; ++c) b[(total - r - 1) * C + c] = sum[c] * inv;
+        a.swap(b);
       }
     }
-    line.px.swap(tmp);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < C; ++c)
+        base[i * pixelStep + c] =
+            std::uint8_t(std::clamp(a[(i + pad) * C + c] + 0.5f, 0.f, 255.f));
   }
 }
 
-void storeLine(Line& line, std::uint8_t* base, std::ptrdiff_t stride) {
-  for (int i = 0; i < line.n; ++i) {
-    const float* s = line.at(i);
-    std::uint8_t* p = base + i * stride;
-    // Premultiplied channels must not exceed alpha after rounding.
-    const float a = std::clamp(s[3] + 0.5f, 0.f, 255.f);
-    for (int c = 0; c < 4; ++c) {
-      const float limit = c == 3 ? 255.f : a;
-      p[c] = std::uint8_t(std::clamp(s[c] + 0.5f, 0.f, std::floor(limit)));
+void blurPlane(std::uint8_t* data, int width, int height, int stride, int channels,
+               double sigmaX, double sigmaY, TileMode mode) {
+  if (sigmaX > 0.05) {
+    const AxisPlan plan(sigmaX);
+    if (channels == 4) {
+      blurLines<4>(data, width, height, 4, stride, plan, mode);
+    } else {
+      blurLines<1>(data, width, height, 1, stride, plan, mode);
     }
   }
-}
-
-void blurAxis(std::uint8_t* data, int width, int height, int stride, double sigma, bool horizontal,
-              TileMode mode) {
-  if (sigma <= 0.05) return;
-  const int pad = blurExtent(sigma) + 1;
-  Line line;
-  std::vector<float> tmp, kernel;
-  const int lines = horizontal ? height : width;
-  const int n = horizontal ? width : height;
-  const std::ptrdiff_t step = horizontal ? 4 : stride;
-  for (int l = 0; l < lines; ++l) {
-    std::uint8_t* base = horizontal ? data + std::ptrdiff_t(l) * stride : data + l * 4;
-    loadLine(line, base, n, step, pad, mode);
-    blurLine(line, sigma, tmp, kernel);
-    storeLine(line, base, step);
+  if (sigmaY > 0.05) {
+    const AxisPlan plan(sigmaY);
+    if (channels == 4) {
+      blurLines<4>(data, height, width, stride, 4, plan, mode);
+    } else {
+      blurLines<1>(data, height, width, stride, 1, plan, mode);
+    }
   }
 }
 
@@ -158,15 +150,28 @@ int blurExtent(double sigma) { return sigma <= 0 ? 0 : int(std::ceil(sigma * 3))
 
 void gaussianBlur(cairo_surface_t* surface, double sigmaX, double sigmaY, TileMode tileMode) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return;
-  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return;
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_A8) return;
   cairo_surface_flush(surface);
   std::uint8_t* data = cairo_image_surface_get_data(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   if (!data || w <= 0 || h <= 0) return;
-  blurAxis(data, w, h, stride, sigmaX, true, tileMode);
-  blurAxis(data, w, h, stride, sigmaY, false, tileMode);
+  const int channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
+  blurPlane(data, w, h, stride, channels, sigmaX, sigmaY, tileMode);
+  if (channels == 4) {
+    // Rounding may leave a color a step above its alpha: premultiplied pixels forbid that.
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t px = row[x], a = px >> 24;
+        const std::uint32_t r = std::min((px >> 16) & 0xFF, a), g = std::min((px >> 8) & 0xFF, a),
+                            b = std::min(px & 0xFF, a);
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+  }
   cairo_surface_mark_dirty(surface);
 }
 

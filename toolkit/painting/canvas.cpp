@@ -394,7 +394,8 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
   if (dev.isEmpty()) return;
   const int w = int(dev.width()), h = int(dev.height());
 
-  SurfaceRef mask(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  // Coverage only: an alpha plane is a quarter of the work of a color one.
+  SurfaceRef mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
   SurfaceRef original;
   {
     ContextRef m(mask.get());
@@ -413,7 +414,7 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
   }
   const BlurStyle style = paint.maskFilter->style;
   if (style != BlurStyle::normal) {
-    original = SurfaceRef(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    original = SurfaceRef(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     ContextRef c(original.get());
     cairo_set_source_surface(c.get(), mask.get(), 0, 0);
     cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
@@ -427,10 +428,10 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
     const std::uint8_t* op0 = cairo_image_surface_get_data(original.get());
     const int stride = cairo_image_surface_get_stride(mask.get());
     for (int y = 0; y < h; ++y) {
-      auto* mrow = reinterpret_cast<std::uint32_t*>(mp + std::ptrdiff_t(y) * stride);
-      auto* orow = reinterpret_cast<const std::uint32_t*>(op0 + std::ptrdiff_t(y) * stride);
+      std::uint8_t* mrow = mp + std::ptrdiff_t(y) * stride;
+      const std::uint8_t* orow = op0 + std::ptrdiff_t(y) * stride;
       for (int x = 0; x < w; ++x) {
-        const unsigned blurred = mrow[x] >> 24, inside = orow[x] >> 24;
+        const unsigned blurred = mrow[x], inside = orow[x];
         unsigned a = blurred;
         switch (style) {
           case BlurStyle::solid: a = std::max(blurred, inside); break;
@@ -438,7 +439,7 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
           case BlurStyle::inner: a = blurred * inside / 255; break;
           case BlurStyle::normal: break;
         }
-        mrow[x] = (a << 24) | (a << 16) | (a << 8) | a;
+        mrow[x] = std::uint8_t(a);
       }
     }
     cairo_surface_mark_dirty(mask.get());

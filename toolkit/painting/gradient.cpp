@@ -138,12 +138,12 @@ std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
   double reach = 1;
   for (Offset corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
     reach = std::max(reach, (corner - c).distance());
-  reach *= 1.5;
+  reach = reach * 1.05 + 2;
   const double span = endAngle - startAngle;
   auto param = [&](double angle) { return span == 0 ? 0.0 : (angle - startAngle) / span; };
 
   // Edges at every stop (and every repetition of one) so hard stops stay sharp, then no
-  // wedge wider than 2 degrees.
+  // wedge wider than about 6 degrees (colors are linear in the angle within a wedge).
   std::set<double> cuts = {0.0, kTwoPi};
   const auto s = resolvedStops();
   if (span != 0) {
@@ -162,7 +162,7 @@ std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
   std::vector<double> fine;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
-    const int n = std::max(1, int(std::ceil((b - a) / (kTwoPi / 180))));
+    const int n = std::max(1, int(std::ceil((b - a) / (kTwoPi / 64))));
     for (int k = 0; k < n; ++k) fine.push_back(a + (b - a) * k / n);
   }
   fine.push_back(kTwoPi);
