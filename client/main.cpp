@@ -45,8 +45,7 @@ extern "C" __attribute__((visibility("default"))) int ambrel_app_main(const Ambr
   platform.settings = zorv::BuildSettings::fromBuild();
 
   launcherInstance() = std::make_unique<zorv::Launcher>(std::move(platform));
-  ui::Clock::current().post([args = std::move(args)]() mutable {
-    launcherInstance()->main(std::move(args));
-  });
+  ui::Clock::current().post(
+      [args = std::move(args)]() mutable { launcherInstance()->main(std::move(args)); });
   return 0;
 }

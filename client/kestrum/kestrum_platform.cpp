@@ -75,7 +75,9 @@ std::unique_ptr<KestrumPlatform> Kestrum::setInstance(std::unique_ptr<KestrumPla
   return std::exchange(installed(), std::move(platform));
 }
 
-KestrumPlatform& Kestrum::instance() { return *installed(); }
+KestrumPlatform& Kestrum::instance() {
+  return *installed();
+}
 
 ui::Future<std::optional<std::string>> Kestrum::runProgram(
     const std::string& appPath, const EnvironmentVariables& environmentVariables,

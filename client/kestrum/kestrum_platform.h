@@ -21,9 +21,9 @@ class KestrumPlatform {
   virtual ~KestrumPlatform() = default;
   // Starts the program at `appPath` with `environmentVariables`, running `script` as its
   // main code. Completes once the plugin has taken the program on (not when it ends).
-  virtual ui::Future<std::optional<std::string>> run(const std::string& appPath,
-                                                     const EnvironmentVariables& environmentVariables,
-                                                     const std::string& script) = 0;
+  virtual ui::Future<std::optional<std::string>> run(
+      const std::string& appPath, const EnvironmentVariables& environmentVariables,
+      const std::string& script) = 0;
 };
 
 // The portable implementation over the "kestrum" channel.
@@ -33,7 +33,8 @@ class MethodChannelKestrum : public KestrumPlatform {
   ui::Future<std::optional<std::string>> run(const std::string& appPath,
                                              const EnvironmentVariables& environmentVariables,
                                              const std::string& script) override;
-  static Value arguments(const std::string& appPath, const EnvironmentVariables& environmentVariables,
+  static Value arguments(const std::string& appPath,
+                         const EnvironmentVariables& environmentVariables,
                          const std::string& script);
 };
 

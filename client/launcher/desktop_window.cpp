@@ -10,9 +10,17 @@ ui::Future<void> call(std::string method) {
 }
 }  // namespace
 
-ui::Future<void> PluginDesktopWindow::ensureInitialized() { return call("ensureInitialized"); }
-ui::Future<void> PluginDesktopWindow::waitUntilReadyToShow() { return call("waitUntilReadyToShow"); }
-ui::Future<void> PluginDesktopWindow::show() { return call("show"); }
-ui::Future<void> PluginDesktopWindow::focus() { return call("focus"); }
+ui::Future<void> PluginDesktopWindow::ensureInitialized() {
+  return call("ensureInitialized");
+}
+ui::Future<void> PluginDesktopWindow::waitUntilReadyToShow() {
+  return call("waitUntilReadyToShow");
+}
+ui::Future<void> PluginDesktopWindow::show() {
+  return call("show");
+}
+ui::Future<void> PluginDesktopWindow::focus() {
+  return call("focus");
+}
 
 }  // namespace zorv

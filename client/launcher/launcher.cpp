@@ -28,7 +28,9 @@ Launcher::Launcher(Platform platform) : platform_(std::move(platform)) {
   state_.showAppBootScreen = platform_.settings.showAppBootScreen;
 }
 
-Launcher::~Launcher() { *alive_ = false; }
+Launcher::~Launcher() {
+  *alive_ = false;
+}
 
 EnvironmentMap& Launcher::environmentVariables() {
   if (!environment_) {
@@ -85,8 +87,8 @@ void Launcher::main(std::vector<std::string> args) {
 }
 
 void Launcher::startPythonApp() {
-  runner_ = std::make_unique<PythonRunner>(PythonRunner::Options{
-      appDir_, outLogFilename_, platform_.pid, platform_.exitProcess});
+  runner_ = std::make_unique<PythonRunner>(
+      PythonRunner::Options{appDir_, outLogFilename_, platform_.pid, platform_.exitProcess});
   LauncherState next = state_;
   next.pythonResult = runner_->runPythonApp(entryArgs_, environmentVariables());
   next.pythonResult.then([](const ui::Future<std::string>& result) {

@@ -54,8 +54,8 @@ class Launcher {
     std::shared_ptr<DesktopWindow> window;
     long pid = 0;
     BuildSettings settings;
-    std::function<void(int)> exitProcess;  // empty: end the process for real
-    std::function<const char*(const char*)> getenv;  // empty: the process environment
+    std::function<void(int)> exitProcess;                // empty: end the process for real
+    std::function<const char*(const char*)> getenv;      // empty: the process environment
     std::function<EnvironmentMap()> processEnvironment;  // empty: the process environment
   };
 

@@ -90,9 +90,9 @@ std::unique_ptr<OutputServer> OutputServer::listen(const std::string& path, Call
   GSocketService* service = g_socket_service_new();
   GSocketAddress* address = g_unix_socket_address_new(path.c_str());
   GError* error = nullptr;
-  gboolean ok = g_socket_listener_add_address(G_SOCKET_LISTENER(service), address,
-                                              G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT,
-                                              nullptr, nullptr, &error);
+  gboolean ok =
+      g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
+                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error);
   g_object_unref(address);
   if (!ok) {
     std::string message = "Cannot listen on " + path + ": " + error->message;
@@ -116,6 +116,8 @@ void OutputServer::close() {
   g_unlink(path_.c_str());
 }
 
-OutputServer::~OutputServer() { close(); }
+OutputServer::~OutputServer() {
+  close();
+}
 
 }  // namespace zorv

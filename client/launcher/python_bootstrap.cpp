@@ -126,7 +126,9 @@ sys.exit(exit_code)
 
 }  // namespace
 
-std::string_view bootstrapTemplate() { return kBootstrap; }
+std::string_view bootstrapTemplate() {
+  return kBootstrap;
+}
 
 std::string pythonStringBody(std::string_view text) {
   std::string out;

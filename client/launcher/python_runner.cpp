@@ -35,7 +35,9 @@ PythonRunner::PythonRunner(Options options) : options_(std::move(options)) {
   if (!options_.exitProcess) options_.exitProcess = &PythonRunner::exitNow;
 }
 
-PythonRunner::~PythonRunner() { *alive_ = false; }
+PythonRunner::~PythonRunner() {
+  *alive_ = false;
+}
 
 ui::Future<std::string> PythonRunner::runPythonApp(const std::vector<std::string>& args,
                                                    EnvironmentMap& environment) {

@@ -121,8 +121,7 @@ std::string readEntry(zip_t* archive, zip_uint64_t index, const std::string& nam
   for (;;) {
     zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
     if (n < 0) {
-      throw UnpackError("Cannot read archive entry " + name + ": " +
-                        zip_file_strerror(file.get()));
+      throw UnpackError("Cannot read archive entry " + name + ": " + zip_file_strerror(file.get()));
     }
     if (n == 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
@@ -175,7 +174,8 @@ void checkLinkTarget(const std::string& root, const Link& link) {
 void unpackZip(const std::vector<std::uint8_t>& archiveBytes, const std::string& destination) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
+  zip_source_t* source =
+      zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &error);
   if (!source) {
     std::string message = zip_error_strerror(&error);
     zip_error_fini(&error);
@@ -195,7 +195,8 @@ void unpackZip(const std::vector<std::uint8_t>& archiveBytes, const std::string&
   for (zip_int64_t i = 0; i < count; ++i) {
     auto index = static_cast<zip_uint64_t>(i);
     const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-    if (!rawName) throw UnpackError(std::string("Cannot read archive: ") + zip_strerror(archive.get()));
+    if (!rawName)
+      throw UnpackError(std::string("Cannot read archive: ") + zip_strerror(archive.get()));
     std::string name = rawName;
     Components parts = checkedEntryName(name);
 

@@ -33,7 +33,8 @@ class AssetExtractorTest : public ::testing::Test {
 
   // Runs the unpacker to completion and returns its destination or its error text.
   std::string extract(bool* failed = nullptr) {
-    auto future = extractAssetOrFile(AssetStore(assetsDir.path()), supportDir.path(), "app/app.zip");
+    auto future =
+        extractAssetOrFile(AssetStore(assetsDir.path()), supportDir.path(), "app/app.zip");
     clock.flush();
     EXPECT_TRUE(future.isReady());
     if (failed) *failed = future.hasError();
@@ -142,13 +143,17 @@ TEST_F(AssetExtractorTest, RefusesEntriesThatReachOutsideAndRemovesTheDestinatio
     const char* error;
   };
   const Case cases[] = {
-      {"climbing name", {{"ok.txt", "fine"}, {"../escape", "x"}}, "outside the destination: ../escape"},
+      {"climbing name",
+       {{"ok.txt", "fine"}, {"../escape", "x"}},
+       "outside the destination: ../escape"},
       {"climbing inside a name", {{"a/../../escape", "x"}}, "outside the destination"},
       {"absolute name", {{"/abs/path", "x"}}, "absolute path: /abs/path"},
       {"absolute link", {{"link", "/etc", Kind::symlink}}, "points outside the destination: link"},
       {"climbing link", {{"sub/link", "../../escape", Kind::symlink}}, "points outside"},
       // Each link alone stays inside; together "a" -> "b/.." leaves through "b" -> ".".
-      {"chained links", {{"a", "b/..", Kind::symlink}, {"b", ".", Kind::symlink}}, "points outside"},
+      {"chained links",
+       {{"a", "b/..", Kind::symlink}, {"b", ".", Kind::symlink}},
+       "points outside"},
       {"writing through an outside link",
        {{"out", "..", Kind::symlink}, {"out/escape", "x"}},
        "points outside"},

@@ -169,7 +169,8 @@ TEST_F(LauncherTest, NormalModePreparesDirectoriesEnvironmentAndStartsTheProgram
   Launcher launcher(platform());
   auto phases = start(launcher, {"--debug"});
 
-  ASSERT_EQ(phases, (std::vector<Phase>{Phase::preparing, Phase::normal})) << launcher.state().error;
+  ASSERT_EQ(phases, (std::vector<Phase>{Phase::preparing, Phase::normal}))
+      << launcher.state().error;
   std::string appDir = home / "data/com.ambrel.gui/zorv/app";
   std::string cache = home / "cache/com.ambrel.gui";
   std::string dataDir = home / "Documents/zorv/com.ambrel.gui";
@@ -185,17 +186,16 @@ TEST_F(LauncherTest, NormalModePreparesDirectoriesEnvironmentAndStartsTheProgram
   // The client keeps its own socket name even when the user chose another for the program.
   EXPECT_EQ(app.pageUrl, "zorv_4242.sock");
   EXPECT_EQ(app.assetsDir, appDir + "/assets");
-  EXPECT_EQ(kestrum->environment,
-            (EnvironmentVariables{
-                {"HOME", "/home/someone"},
-                {"ZORV_SERVER_UDS_PATH", "custom.sock"},
-                {"ZORV_APP_STORAGE_DATA", dataDir},
-                {"ZORV_APP_STORAGE_TEMP", cache},
-                {"ZORV_APP_CONSOLE", cache + "/console.log"},
-                {"ZORV_PLATFORM", "linux"},
-                {"ZORV_ASSETS_DIR", appDir + "/assets"},
-                {"ZORV_PYTHON_CALLBACK_SOCKET_ADDR", "stdout_4242.sock"},
-            }));
+  EXPECT_EQ(kestrum->environment, (EnvironmentVariables{
+                                      {"HOME", "/home/someone"},
+                                      {"ZORV_SERVER_UDS_PATH", "custom.sock"},
+                                      {"ZORV_APP_STORAGE_DATA", dataDir},
+                                      {"ZORV_APP_STORAGE_TEMP", cache},
+                                      {"ZORV_APP_CONSOLE", cache + "/console.log"},
+                                      {"ZORV_PLATFORM", "linux"},
+                                      {"ZORV_ASSETS_DIR", appDir + "/assets"},
+                                      {"ZORV_PYTHON_CALLBACK_SOCKET_ADDR", "stdout_4242.sock"},
+                                  }));
   EXPECT_EQ(kestrum->appPath, appDir + "/main.pyc");
   // The program sees the entry's arguments as they came, "--debug" included.
   EXPECT_NE(kestrum->script.find(R"(sys.argv = ["--debug"])"), std::string::npos);

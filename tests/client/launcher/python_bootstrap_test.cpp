@@ -36,8 +36,7 @@ TEST(PythonArgvTextTest, QuotesEachArgumentSoItArrivesUnchanged) {
 }
 
 TEST(BootstrapScriptTest, SubstitutesThePlaceholdersOnce) {
-  std::string script =
-      buildBootstrapScript(R"(C:\cache\{argv}"x.log)", "main", {"--debug"});
+  std::string script = buildBootstrapScript(R"(C:\cache\{argv}"x.log)", "main", {"--debug"});
   EXPECT_NE(script.find(R"(open("C:\\cache\\{argv}\"x.log", "w+")"), std::string::npos);
   EXPECT_NE(script.find(R"(runpy.run_module("main", run_name="__main__", alter_sys=True))"),
             std::string::npos);
@@ -82,8 +81,8 @@ BootstrapRun runBootstrap(const std::string& program, const std::vector<std::str
   BootstrapRun run;
   GError* error = nullptr;
   // The connection and the few bytes sent wait in the socket's backlog until we accept.
-  EXPECT_TRUE(g_spawn_sync(dir.path().c_str(), argv, envp.data(), G_SPAWN_DEFAULT, nullptr,
-                           nullptr, nullptr, nullptr, &run.status, &error));
+  EXPECT_TRUE(g_spawn_sync(dir.path().c_str(), argv, envp.data(), G_SPAWN_DEFAULT, nullptr, nullptr,
+                           nullptr, nullptr, &run.status, &error));
   if (error) g_error_free(error);
   int conn = accept(listener, nullptr, nullptr);
   EXPECT_GE(conn, 0);
@@ -105,15 +104,20 @@ TEST(BootstrapScriptTest, ReportsTheProgramsExitCodeAndOutput) {
   const Case cases[] = {
       {"normal end", "print('hello')\n", "0", {"hello\n"}},
       {"exit function", "import sys\nprint('before')\nsys.exit(7)\n", "7", {"before"}},
-      {"uncaught exception", "print('working')\nraise RuntimeError('boom')\n", "100",
+      {"uncaught exception",
+       "print('working')\nraise RuntimeError('boom')\n",
+       "100",
        {"working\n", "Traceback (most recent call last)", "RuntimeError: boom"}},
-      {"exit with a message counts as failure", "import sys\nsys.exit('no config')\n", "1",
+      {"exit with a message counts as failure",
+       "import sys\nsys.exit('no config')\n",
+       "1",
        {"no config"}},
       {"SystemExit raised directly", "raise SystemExit(3)\n", "3", {}},
-      {"errors go to the log too", "import sys\nprint('oops', file=sys.stderr)\n", "0",
-       {"oops\n"}},
-      {"certificate bundle is set", "import os\nprint(os.path.exists(os.environ['SSL_CERT_FILE']))\n",
-       "0", {"True\n"}},
+      {"errors go to the log too", "import sys\nprint('oops', file=sys.stderr)\n", "0", {"oops\n"}},
+      {"certificate bundle is set",
+       "import os\nprint(os.path.exists(os.environ['SSL_CERT_FILE']))\n",
+       "0",
+       {"True\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

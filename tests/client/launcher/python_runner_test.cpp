@@ -25,8 +25,9 @@ TEST(ParseExitCodeTest, TrimmedDecimalOrZero) {
     const char* text;
     int code;
   };
-  const Case cases[] = {{"7", 7},   {" 100\n", 100}, {"", 0},     {"x", 0},   {"0", 0},
-                        {"-1", -1}, {"12abc", 0},    {"1 2", 0}, {"\t42\r\n", 42}, {"99999999999", 0}};
+  const Case cases[] = {{"7", 7},         {" 100\n", 100},   {"", 0},      {"x", 0},
+                        {"0", 0},         {"-1", -1},        {"12abc", 0}, {"1 2", 0},
+                        {"\t42\r\n", 42}, {"99999999999", 0}};
   for (const auto& c : cases) EXPECT_EQ(parseExitCode(c.text), c.code) << '"' << c.text << '"';
 }
 
@@ -53,7 +54,11 @@ class RecordingKestrum : public KestrumPlatform {
 bool runLoopUntil(const std::function<bool()>& done) {
   bool timedOut = false;
   guint timeout = g_timeout_add_seconds(
-      20, [](gpointer flag) { *static_cast<bool*>(flag) = true; return G_SOURCE_REMOVE; },
+      20,
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
       &timedOut);
   while (!done() && !timedOut) g_main_context_iteration(nullptr, TRUE);
   if (!timedOut) g_source_remove(timeout);
@@ -70,7 +75,8 @@ void sendExitText(const std::string& path, const std::string& text) {
   ASSERT_NE(connection, nullptr) << (error ? error->message : "");
   GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
   if (!text.empty()) {
-    ASSERT_TRUE(g_output_stream_write_all(out, text.data(), text.size(), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(
+        g_output_stream_write_all(out, text.data(), text.size(), nullptr, nullptr, nullptr));
   }
   g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
   g_object_unref(connection);
@@ -140,7 +146,8 @@ TEST_F(PythonRunnerTest, ExitCodeOtherThan100EndsTheProcess) {
 }
 
 TEST_F(PythonRunnerTest, ExitCode100CompletesWithTheConsoleLogOnce) {
-  writeFile(logDir / "console.log", std::string("Traceback (most recent call last):\nValueError\n"));
+  writeFile(logDir / "console.log",
+            std::string("Traceback (most recent call last):\nValueError\n"));
   PythonRunner runner(options());
   auto result = runner.runPythonApp({}, environment);
   sendExitText(runner.outputSocketPath(), " 100\n");

@@ -19,7 +19,9 @@ TempDir::TempDir() {
   path_ = made;
 }
 
-TempDir::~TempDir() { removeRecursively(path_); }
+TempDir::~TempDir() {
+  removeRecursively(path_);
+}
 
 std::vector<std::uint8_t> makeZip(const std::vector<ZipEntry>& entries) {
   TempDir dir;
@@ -82,6 +84,8 @@ ScopedChdir::ScopedChdir(const std::string& path) {
   if (g_chdir(path.c_str()) != 0) throw std::runtime_error("cannot enter " + path);
 }
 
-ScopedChdir::~ScopedChdir() { (void)g_chdir(previous_.c_str()); }
+ScopedChdir::~ScopedChdir() {
+  (void)g_chdir(previous_.c_str());
+}
 
 }  // namespace zorv::testing
