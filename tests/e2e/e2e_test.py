@@ -279,7 +279,8 @@ class ShellTest(unittest.TestCase):
     def test_window_title_and_size(self):
         shell = Shell(self, BUNDLE_DIR).start(["--debug"])
         ids = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Ambrel GUI$"],
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(shell.proc.pid),
+             "--name", "^Ambrel GUI$"],
             capture_output=True, text=True).stdout.split(), "the visible window", proc=shell.proc)
         geometry = subprocess.run(["xdotool", "getwindowgeometry", ids[0]], capture_output=True,
                                   text=True, check=True).stdout
