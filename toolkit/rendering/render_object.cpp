@@ -90,7 +90,11 @@ void RenderObject::forgetFromOwner() {
 
 void RenderObject::scheduleInitialLayout() {
   relayoutBoundary_ = this;
-  if (owner_ != nullptr) owner_->addLayoutNode(this);
+  if (owner_ != nullptr) {
+    owner_->addLayoutNode(this);
+    needsCompositingBitsUpdate_ = true;
+    owner_->addCompositingNode(this);
+  }
 }
 
 void RenderObject::scheduleInitialPaint(std::shared_ptr<OffsetLayer> rootLayer) {

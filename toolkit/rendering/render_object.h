@@ -129,7 +129,8 @@ class RenderObject {
   bool needsLayout_ = true;
   bool needsPaint_ = true;
   bool needsCompositing_ = false;
-  bool needsCompositingBitsUpdate_ = false;
+  // A new node has never computed its bits: the first update after adoption must.
+  bool needsCompositingBitsUpdate_ = true;
   bool doingLayoutWithCallback_ = false;
   bool inOwnerLayoutList_ = false;
   bool inOwnerPaintList_ = false;

@@ -14,6 +14,7 @@
 #include "toolkit/rendering/proxy_effects.h"
 #include "toolkit/rendering/rendering_error.h"
 #include "toolkit/rendering/shifted_box.h"
+#include "toolkit/rendering/stack.h"
 
 namespace ui {
 namespace {
@@ -144,6 +145,66 @@ TEST(RenderClips, HardEdgesAreCrispAndAntiAliasedEdgesBlend) {
     EXPECT_EQ(f.h.pixel(2, 2), kWhite);
     EXPECT_EQ(f.h.pixel(97, 97), kWhite);
   }
+}
+
+TEST(RenderClips, ClipAppliesToARepaintBoundaryBuiltBeforeAttaching) {
+  // A leaf that paints into its own layer, assembled detached under a clip (as the widgets
+  // layer does) and then inserted: the clip must know a layer is below it.
+  class BoundaryLeaf : public TestBox {
+   public:
+    using TestBox::TestBox;
+    bool isRepaintBoundary() const override { return true; }
+  } leaf(Size(100, 100), Color::fromARGB32(kRed));
+  RenderClipRect clip([](Size) { return Rect::fromLTRB(0, 0, 50, 50); }, Clip::hardEdge, &leaf);
+  Harness h(Size(100, 100));
+  h.setChild(&clip);
+  h.frame();
+  EXPECT_TRUE(clip.needsCompositing());
+  EXPECT_EQ(h.pixel(25, 25), kRed);
+  EXPECT_EQ(h.pixel(75, 75), kWhite);
+  h.setChild(nullptr);
+  clip.setChild(nullptr);
+}
+
+TEST(RenderBackdropFilter, BlursWhatIsBehindWithinTheClip) {
+  Harness h(Size(100, 100));
+  // Behind: a hard red/white edge at x = 50. In front: a clipped backdrop blur over the
+  // right half, with an empty child.
+  TestBox edge(Size(50, 100), Color::fromARGB32(kRed));
+  TestBox nothing(Size(100, 100), Color::transparent());
+  RenderBackdropFilter blur(ImageFilter::blur(6, 6));
+  blur.setChild(&nothing);
+  RenderClipRect clip([](Size) { return Rect::fromLTRB(0, 0, 100, 50); }, Clip::hardEdge, &blur);
+  RenderStack stack(Alignment::topLeft());
+  stack.addAll({&edge, &clip});
+  h.setChild(&stack);
+  h.frame();
+  // Inside the clip the edge is soft; below it, still hard.
+  const auto soft = h.pixel(52, 25);
+  EXPECT_GT(channel(soft, 8), 5);
+  EXPECT_LT(channel(soft, 8), 250);
+  EXPECT_EQ(h.pixel(52, 75), kWhite);
+  EXPECT_EQ(h.pixel(47, 75), kRed);
+  h.setChild(nullptr);
+  stack.removeAll();
+  clip.setChild(nullptr);
+  blur.setChild(nullptr);
+}
+
+TEST(RenderShaderMask, GradientMaskFadesTheChild) {
+  EffectFixture f;
+  RenderShaderMask mask(
+      [](const Rect& bounds) {
+        LinearGradient g;
+        g.colors = {Color::black(), Color::transparent()};
+        return g.createShader(bounds);
+      },
+      BlendMode::dstIn);
+  f.mount(mask);
+  const auto left = f.h.pixel(2, 50);
+  const auto right = f.h.pixel(97, 50);
+  EXPECT_LT(channel(left, 8), 20);   // nearly pure red
+  EXPECT_GT(channel(right, 8), 230);  // nearly white
 }
 
 TEST(RenderOffstage, LaysOutButNeitherPaintsNorHits) {
