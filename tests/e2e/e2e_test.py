@@ -289,6 +289,17 @@ class ShellTest(unittest.TestCase):
         if shot:
             subprocess.run(["import", "-window", "root", shot], check=True)
 
+    def test_hide_window_variable_keeps_the_window_hidden(self):
+        shell = Shell(self, BUNDLE_DIR, env={"ZORV_HIDE_WINDOW_ON_START": ""}).start(["--debug"])
+        # The program starts only after the window step of the start-up is over.
+        shell.wait_output("Python output Socket Server is listening on ")
+        self.assertIn("hideWindowOnStartEnv: \n", shell.output())
+        visible = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  str(shell.proc.pid), "--name", "^Ambrel GUI$"],
+                                 capture_output=True, text=True).stdout.split()
+        self.assertEqual(visible, [])
+        self.assertIsNone(shell.proc.poll())
+
 
 def main():
     if not os.environ.get("DISPLAY"):
