@@ -159,6 +159,10 @@ void gaussianBlur(cairo_surface_t* surface, double sigmaX, double sigmaY, TileMo
   const int stride = cairo_image_surface_get_stride(surface);
   if (!data || w <= 0 || h <= 0) return;
   const int channels = format == CAIRO_FORMAT_A8 ? 1 : 4;
+  // Beyond a few hundred pixels a blur is a flat wash: cap the work and the padding.
+  constexpr double kMaxSigma = 250;
+  sigmaX = std::isfinite(sigmaX) ? std::min(sigmaX, kMaxSigma) : 0;
+  sigmaY = std::isfinite(sigmaY) ? std::min(sigmaY, kMaxSigma) : 0;
   blurPlane(data, w, h, stride, channels, sigmaX, sigmaY, tileMode);
   if (channels == 4) {
     // Rounding may leave a color a step above its alpha: premultiplied pixels forbid that.

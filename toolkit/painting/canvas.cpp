@@ -267,32 +267,48 @@ void Canvas::restoreToCount(int count) {
   while (getSaveCount() > std::max(1, count)) restore();
 }
 
-void Canvas::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
-void Canvas::scale(double sx, double sy) {
-  // A zero scale makes cairo's matrix singular and puts the context into an error state
-  // for good; an almost-zero scale draws the same nothing.
-  auto safe = [](double v) { return v == 0 ? 1e-9 : v; };
-  cairo_scale(cr_, safe(sx), safe(sy));
+// Cairo refuses singular or non-finite matrices by putting the context into an error
+// state for good, after which nothing draws. A transform that collapses everything draws
+// nothing anyway, so it becomes a vanishingly small scale; a non-finite one is dropped.
+void Canvas::applyMatrix(const cairo_matrix_t& m) {
+  for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
+    if (!std::isfinite(v)) return;
+  cairo_matrix_t probe = m;
+  if (cairo_matrix_invert(&probe) == CAIRO_STATUS_SUCCESS) {
+    cairo_transform(cr_, &m);
+    return;
+  }
+  cairo_matrix_t tiny;
+  cairo_matrix_init(&tiny, 1e-9, 0, 0, 1e-9, m.x0, m.y0);
+  cairo_transform(cr_, &tiny);
 }
-void Canvas::rotate(double radians) { cairo_rotate(cr_, radians); }
+
+void Canvas::translate(double dx, double dy) {
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, dx, dy);
+  applyMatrix(m);
+}
+
+void Canvas::scale(double sx, double sy) {
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, sx, sy);
+  applyMatrix(m);
+}
+
+void Canvas::rotate(double radians) {
+  if (!std::isfinite(radians)) return;
+  cairo_matrix_t m;
+  cairo_matrix_init_rotate(&m, radians);
+  applyMatrix(m);
+}
 
 void Canvas::skew(double sx, double sy) {
   cairo_matrix_t m;
   cairo_matrix_init(&m, 1, sy, sx, 1, 0, 0);
-  if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return;
-  cairo_matrix_init(&m, 1, sy, sx, 1, 0, 0);
-  cairo_transform(cr_, &m);
+  applyMatrix(m);
 }
 
-void Canvas::transform(const Matrix4& m) {
-  cairo_matrix_t c = detail::toCairoMatrix(m);
-  cairo_matrix_t probe = c;
-  // A singular matrix would break the context; it draws nothing anyway.
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) {
-    cairo_matrix_init(&c, 1e-9, 0, 0, 1e-9, c.x0, c.y0);
-  }
-  cairo_transform(cr_, &c);
-}
+void Canvas::transform(const Matrix4& m) { applyMatrix(detail::toCairoMatrix(m)); }
 
 Matrix4 Canvas::getTransform() const {
   cairo_matrix_t m;
@@ -374,7 +390,9 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   const double sx = std::hypot(ctm.xx, ctm.yx), sy = std::hypot(ctm.xy, ctm.yy);
-  const double sigma = paint.maskFilter->sigma;
+  // Past this a blur is a flat wash; bigger sigmas would only cost memory and time.
+  constexpr double kMaxSigma = 200;
+  const double sigma = std::min(paint.maskFilter->sigma, kMaxSigma / std::max({sx, sy, 1e-9}));
   const double sigmaX = sigma * sx, sigmaY = sigma * sy;
   const int reach = blurExtent(std::max(sigmaX, sigmaY)) + 2;
 
@@ -396,6 +414,7 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
 
   // Coverage only: an alpha plane is a quarter of the work of a color one.
   SurfaceRef mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+  if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return;
   SurfaceRef original;
   {
     ContextRef m(mask.get());

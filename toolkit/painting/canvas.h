@@ -11,6 +11,7 @@
 #include "toolkit/painting/path.h"
 
 using cairo_t = struct _cairo;
+using cairo_matrix_t = struct _cairo_matrix;
 
 namespace ui {
 
@@ -83,6 +84,7 @@ class Canvas {
  private:
   struct Frame;
   void drawShape(const Path* path, const Paint& paint, bool forceStroke = false);
+  void applyMatrix(const cairo_matrix_t& m);
   void beginLayer(const std::optional<Rect>& bounds, const Paint& paint,
                   const ImageFilter* backdrop);
 

@@ -240,7 +240,13 @@ Path dashPath(const Path& source, const std::vector<double>& intervals, double p
   Path out;
   double period = 0;
   for (double v : intervals) period += std::max(0.0, v);
-  if (intervals.empty() || period <= 0) return source;
+  if (intervals.empty() || !(period > 0) || !std::isfinite(period)) return source;
+  // Dashes far finer than a pixel over a long outline would mean millions of pieces; such a
+  // pattern is drawn as the solid line it looks like.
+  constexpr double kMaxDashes = 50000;
+  if (PathMetrics(source).totalLength() / period * double(intervals.size()) > kMaxDashes) {
+    return source;
+  }
   const PathMetrics metrics(source);
   for (const ContourMetric& c : metrics.contours()) {
     // Start inside the pattern at `phase`.

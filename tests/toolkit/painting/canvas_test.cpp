@@ -283,6 +283,45 @@ TEST(CanvasRobustness, SingularTransformsAndUnbalancedLayersDoNotBreakTheContext
   EXPECT_TRUE(colorNear(s.pixel(15, 5), kBlue));
 }
 
+TEST(CanvasRobustness, NonFiniteTransformsAndHugeBlursAreContained) {
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    const char* name;
+    std::function<void(Canvas&)> poison;
+  } cases[] = {
+      {"translate NaN", [&](Canvas& c) { c.translate(nan, 0); }},
+      {"scale infinite", [&](Canvas& c) { c.scale(inf, 1); }},
+      {"rotate NaN", [&](Canvas& c) { c.rotate(nan); }},
+      {"matrix NaN", [&](Canvas& c) { c.transform(Matrix4::translation(nan, 1)); }},
+      {"huge blur", [](Canvas& c) {
+         Paint p(Color(0xFF00FF00u));
+         p.maskFilter = MaskFilter::blur(BlurStyle::normal, 1e7);
+         c.drawRect(Rect::fromLTWH(0, 0, 5, 5), p);
+       }},
+      {"huge layer blur", [](Canvas& c) {
+         Paint p;
+         p.imageFilter = ImageFilter::blur(1e6, 1e6);
+         c.saveLayer(std::nullopt, p);
+         c.drawRect(Rect::fromLTWH(0, 0, 5, 5), Paint(Color(0xFF00FF00u)));
+         c.restore();
+       }},
+  };
+  for (const auto& k : cases) {
+    TestSurface s(20, 20);
+    s.canvas().save();
+    k.poison(s.canvas());
+    s.canvas().restore();
+    s.canvas().drawRect(Rect::fromLTWH(10, 10, 10, 10), Paint(kRed));
+    EXPECT_EQ(cairo_status(s.cairo()), CAIRO_STATUS_SUCCESS) << k.name;
+    EXPECT_TRUE(colorNear(s.pixel(15, 15), kRed)) << k.name;
+  }
+  // A dash pattern far finer than a pixel is drawn solid instead of as millions of pieces.
+  Path line;
+  line.moveTo(0, 0);
+  line.lineTo(1e6, 0);
+  EXPECT_EQ(PathMetrics(dashPath(line, {0.001, 0.001})).contours().size(), 1u);
+}
+
 TEST(CanvasShader, ShaderPaintsAndShaderMasksFade) {
   auto g = std::make_shared<LinearGradient>();
   g->colors = {kRed, kBlue};
