@@ -51,7 +51,6 @@ Components checkedEntryName(const std::string& name) {
   for (const auto& p : parts) {
     if (p == "..") throw UnpackError("Archive entry outside the destination: " + name);
   }
-  if (parts.empty()) throw UnpackError("Archive entry with an empty name: " + name);
   return parts;
 }
 
@@ -208,9 +207,11 @@ void unpackZip(const std::vector<std::uint8_t>& archiveBytes, const std::string&
     bool isLink = !isDirectory && S_ISLNK(unixMode);
 
     if (isDirectory) {
+      // "./" names the destination itself, which exists already.
       makeDirectories(destination, resolveBelow(destination, parts, name));
       continue;
     }
+    if (parts.empty()) throw UnpackError("Archive entry with an empty name: " + name);
     std::string leaf = parts.back();
     parts.pop_back();
     Components parent = resolveBelow(destination, parts, name);

@@ -108,6 +108,7 @@ TEST_F(AssetExtractorTest, HashDecidesWhetherToUnpackAgain) {
 
 TEST_F(AssetExtractorTest, KeepsDirectoriesFilesModesAndLinksInside) {
   setArchive({
+      {"./", "", Kind::directory, 0755},
       {"pkg/", "", Kind::directory, 0755},
       {"pkg/empty/", "", Kind::directory, 0755},
       {"pkg/mod.py", "x = 1\n"},
@@ -148,6 +149,7 @@ TEST_F(AssetExtractorTest, RefusesEntriesThatReachOutsideAndRemovesTheDestinatio
        "outside the destination: ../escape"},
       {"climbing inside a name", {{"a/../../escape", "x"}}, "outside the destination"},
       {"absolute name", {{"/abs/path", "x"}}, "absolute path: /abs/path"},
+      {"file named like the destination", {{".", "x"}}, "empty name"},
       {"absolute link", {{"link", "/etc", Kind::symlink}}, "points outside the destination: link"},
       {"climbing link", {{"sub/link", "../../escape", Kind::symlink}}, "points outside"},
       // Each link alone stays inside; together "a" -> "b/.." leaves through "b" -> ".".
