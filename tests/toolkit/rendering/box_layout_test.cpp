@@ -186,3 +186,50 @@ TEST(RenderBox, BadConstraintsAndOversizedResultsAreRepaired) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+class CountingIntrinsics : public testing::TestBox {
+ public:
+  using TestBox::TestBox;
+  mutable int computed = 0;
+
+ protected:
+  double computeMaxIntrinsicWidth(double h) const override {
+    ++computed;
+    return TestBox::computeMaxIntrinsicWidth(h);
+  }
+};
+
+TEST(RenderBox, IntrinsicsAreCachedQueriesAndTheirUsersRelayoutOnChange) {
+  testing::Harness h(Size(200, 100));
+  CountingIntrinsics leaf(Size(30, 10));
+  // The sized box gives the leaf tight constraints, so the leaf alone is a relayout boundary;
+  // but the intrinsic-width box above asked for the leaf's intrinsic width, so a change in the
+  // leaf must reach it.
+  RenderConstrainedBox fill(BoxConstraints::expand(), &leaf);
+  RenderIntrinsicWidth intrinsic(std::nullopt, std::nullopt, &fill);
+  RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt, TextDirection::ltr,
+                            &intrinsic);
+  h.setChild(&align);
+  h.frame();
+  EXPECT_EQ(intrinsic.size().width, 30);
+  const int computed = leaf.computed;
+  const int layouts = leaf.layouts;
+  EXPECT_EQ(leaf.getMaxIntrinsicWidth(kInfinity), 30);
+  EXPECT_EQ(leaf.getMaxIntrinsicWidth(kInfinity), 30);
+  EXPECT_EQ(leaf.computed, computed + 1);  // a new argument once, then cached
+  EXPECT_EQ(leaf.layouts, layouts);        // a query never lays out
+
+  leaf.setPreferred(Size(70, 10));
+  h.frame();
+  EXPECT_EQ(intrinsic.size().width, 70);
+  h.setChild(nullptr);
+  align.setChild(nullptr);
+  intrinsic.setChild(nullptr);
+  fill.setChild(nullptr);
+}
+
+}  // namespace
+}  // namespace ui
