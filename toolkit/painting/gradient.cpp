@@ -130,22 +130,19 @@ std::shared_ptr<const Shader> RadialGradient::createShader(const Rect& rect,
 
 std::shared_ptr<const Gradient> RadialGradient::scale(double f) const { return scaledCopy(*this, f); }
 
-std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
-                                                          TextDirection dir) const {
-  // Cairo has no sweep gradient: a fan of thin mesh patches around the center, each with
-  // the colors of its two edges, reaching past every corner of the rect.
-  const Offset c = center.resolve(dir).withinRect(rect);
-  double reach = 1;
-  for (Offset corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
-    reach = std::max(reach, (corner - c).distance());
-  reach = reach * 1.05 + 2;
+namespace {
+
+// Cairo has no sweep gradient: a fan of thin mesh patches around the center, each with the
+// colors of its two edges, reaching `reach` out.
+cairo_pattern_t* sweepMesh(const Gradient& g, Offset c, double reach, double startAngle,
+                           double endAngle) {
   const double span = endAngle - startAngle;
   auto param = [&](double angle) { return span == 0 ? 0.0 : (angle - startAngle) / span; };
 
   // Edges at every stop (and every repetition of one) so hard stops stay sharp, then no
   // wedge wider than about 6 degrees (colors are linear in the angle within a wedge).
   std::set<double> cuts = {0.0, kTwoPi};
-  const auto s = resolvedStops();
+  const auto s = g.resolvedStops();
   if (span != 0) {
     const double lo = std::floor(std::min(param(0), param(kTwoPi))) - 1;
     const double hi = std::ceil(std::max(param(0), param(kTwoPi))) + 1;
@@ -167,21 +164,18 @@ std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
   }
   fine.push_back(kTwoPi);
 
-  auto colorNear = [&](double angle, double towards) -> std::optional<Color> {
+  auto colorNear = [&](double angle, double towards) -> Color {
     // Sample just inside the wedge so that a stop on the edge takes the wedge's own side.
     const double probe = angle + (towards - angle) * 1e-6;
-    const auto t = tile(param(probe), tileMode);
-    if (!t) return std::nullopt;
-    return colorAt(*t);
+    const auto t = tile(param(probe), g.tileMode);
+    return t ? g.colorAt(*t) : Color::transparent();
   };
 
   cairo_pattern_t* p = cairo_pattern_create_mesh();
   for (std::size_t i = 0; i + 1 < fine.size(); ++i) {
     const double a = fine[i], b = fine[i + 1];
     if (b - a < 1e-9) continue;
-    const auto ca = colorNear(a, b), cb = colorNear(b, a);
-    const Color colA = ca.value_or(Color::transparent());
-    const Color colB = cb.value_or(Color::transparent());
+    const Color colA = colorNear(a, b), colB = colorNear(b, a);
     cairo_mesh_pattern_begin_patch(p);
     cairo_mesh_pattern_move_to(p, c.dx, c.dy);
     cairo_mesh_pattern_line_to(p, c.dx + reach * std::cos(a), c.dy + reach * std::sin(a));
@@ -193,7 +187,82 @@ std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
     cairo_mesh_pattern_set_corner_color_rgba(p, 3, colB.r, colB.g, colB.b, colB.a);
     cairo_mesh_pattern_end_patch(p);
   }
+  return p;
+}
+
+double farthestCorner(const Rect& r, Offset c) {
+  double reach = 1;
+  for (Offset corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+    reach = std::max(reach, (corner - c).distance());
+  return reach;
+}
+
+std::shared_ptr<const Shader> absolute(cairo_pattern_t* p, const std::optional<Matrix4>& m) {
+  if (m) {
+    if (const auto inv = m->inverted()) {
+      const cairo_matrix_t cm = detail::toCairoMatrix(*inv);
+      cairo_pattern_set_matrix(p, &cm);
+    }
+  }
+  return std::make_shared<PatternShader>(CairoPattern(p));
+}
+
+void fillStops(Gradient& g, const std::vector<Color>& colors, const std::vector<double>& stops,
+               TileMode tileMode) {
+  g.colors = colors;
+  g.stops = stops;
+  g.tileMode = tileMode;
+}
+
+}  // namespace
+
+std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
+                                                          TextDirection dir) const {
+  const Offset c = center.resolve(dir).withinRect(rect);
+  cairo_pattern_t* p = sweepMesh(*this, c, farthestCorner(rect, c) * 1.05 + 2, startAngle, endAngle);
   return finish(p, *this, rect, dir);
+}
+
+std::shared_ptr<const Shader> linearGradientShader(Offset from, Offset to,
+                                                   const std::vector<Color>& colors,
+                                                   const std::vector<double>& stops,
+                                                   TileMode tileMode,
+                                                   const std::optional<Matrix4>& matrix) {
+  LinearGradient g;
+  fillStops(g, colors, stops, tileMode);
+  cairo_pattern_t* p = cairo_pattern_create_linear(from.dx, from.dy, to.dx, to.dy);
+  addStops(p, g);
+  cairo_pattern_set_extend(p, toExtend(tileMode));
+  return absolute(p, matrix);
+}
+
+std::shared_ptr<const Shader> radialGradientShader(Offset center, double radius,
+                                                   const std::vector<Color>& colors,
+                                                   const std::vector<double>& stops,
+                                                   TileMode tileMode,
+                                                   const std::optional<Matrix4>& matrix,
+                                                   std::optional<Offset> focal,
+                                                   double focalRadius) {
+  RadialGradient g;
+  fillStops(g, colors, stops, tileMode);
+  const Offset f = focal.value_or(center);
+  cairo_pattern_t* p = cairo_pattern_create_radial(f.dx, f.dy, focal ? std::max(0.0, focalRadius) : 0,
+                                                   center.dx, center.dy, std::max(0.0, radius));
+  addStops(p, g);
+  cairo_pattern_set_extend(p, toExtend(tileMode));
+  return absolute(p, matrix);
+}
+
+std::shared_ptr<const Shader> sweepGradientShader(Offset center, const std::vector<Color>& colors,
+                                                  const std::vector<double>& stops,
+                                                  TileMode tileMode, double startAngle,
+                                                  double endAngle,
+                                                  const std::optional<Matrix4>& matrix,
+                                                  const Rect& cover) {
+  SweepGradient g;
+  fillStops(g, colors, stops, tileMode);
+  cairo_pattern_t* p = sweepMesh(g, center, farthestCorner(cover, center) * 1.05 + 2, startAngle, endAngle);
+  return absolute(p, matrix);
 }
 
 std::shared_ptr<const Gradient> SweepGradient::scale(double f) const { return scaledCopy(*this, f); }

@@ -101,4 +101,29 @@ class SweepGradient final : public Gradient {
   std::shared_ptr<const Gradient> scale(double factor) const override;
 };
 
+// Gradients placed in absolute canvas coordinates (free drawing), with an optional
+// transform applied to the gradient. Empty stops mean evenly spaced colors.
+std::shared_ptr<const Shader> linearGradientShader(Offset from, Offset to,
+                                                   const std::vector<Color>& colors,
+                                                   const std::vector<double>& stops = {},
+                                                   TileMode tileMode = TileMode::clamp,
+                                                   const std::optional<Matrix4>& matrix = {});
+std::shared_ptr<const Shader> radialGradientShader(Offset center, double radius,
+                                                   const std::vector<Color>& colors,
+                                                   const std::vector<double>& stops = {},
+                                                   TileMode tileMode = TileMode::clamp,
+                                                   const std::optional<Matrix4>& matrix = {},
+                                                   std::optional<Offset> focal = {},
+                                                   double focalRadius = 0);
+// A sweep has to be built out to some distance: `cover` is the area it must fill (the
+// canvas, say).
+std::shared_ptr<const Shader> sweepGradientShader(Offset center, const std::vector<Color>& colors,
+                                                  const std::vector<double>& stops = {},
+                                                  TileMode tileMode = TileMode::clamp,
+                                                  double startAngle = 0,
+                                                  double endAngle = 6.283185307179586,
+                                                  const std::optional<Matrix4>& matrix = {},
+                                                  const Rect& cover = Rect::fromLTWH(0, 0, 2048,
+                                                                                     2048));
+
 }  // namespace ui

@@ -160,3 +160,36 @@ TEST(Gradient, LerpBlendsLikeKindsAndFadesBetweenKinds) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(AbsoluteGradients, PlacedInCanvasCoordinates) {
+  auto paintWith = [](std::shared_ptr<const Shader> shader) {
+    auto s = std::make_unique<TestSurface>(100, 100);
+    Paint p;
+    p.shader = std::move(shader);
+    s->canvas().drawPaint(p);
+    return s;
+  };
+  auto lin = paintWith(linearGradientShader({20, 0}, {80, 0}, {kRed, kBlue}));
+  EXPECT_TRUE(colorNear(lin->pixel(5, 50), kRed));   // clamped before the start
+  EXPECT_TRUE(colorNear(lin->pixel(50, 50), Color::lerp(kRed, kBlue, 0.5), 6));
+  EXPECT_TRUE(colorNear(lin->pixel(95, 50), kBlue));
+
+  auto rad = paintWith(radialGradientShader({30, 30}, 20, {kRed, kBlue}, {}, TileMode::decal));
+  EXPECT_TRUE(colorNear(rad->pixel(30, 30), kRed, 12));
+  EXPECT_EQ(rad->alpha(80, 80), 0);
+
+  // A quarter turn about the center moves the sweep's start from 3 o'clock to 6 o'clock.
+  Matrix4 turn = Matrix4::translation(50, 50);
+  turn.rotateZ(kPi / 2);
+  turn.translate(-50, -50);
+  auto sweep = paintWith(sweepGradientShader({50, 50}, {kRed, kBlue}, {}, TileMode::clamp, 0,
+                                             kPi / 2, turn, Rect::fromLTWH(0, 0, 100, 100)));
+  EXPECT_TRUE(colorNear(sweep->pixel(45, 90), kRed, 30));  // just past 90 degrees
+  EXPECT_TRUE(colorNear(sweep->pixel(10, 55), kBlue, 30));  // just before 180 degrees
+}
+
+}  // namespace
+}  // namespace ui
