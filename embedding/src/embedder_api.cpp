@@ -17,10 +17,10 @@ void setViewCallbacks(AmbrelEmbedder* e, const AmbrelViewCallbacks* callbacks) {
   e->hasCallbacks = callbacks != nullptr;
   if (!callbacks) return;
   // An app built against an older, shorter struct leaves the newer fields zero.
-  std::memcpy(&e->callbacks, callbacks,
-              std::min(sizeof(AmbrelViewCallbacks),
-                       callbacks->struct_size ? callbacks->struct_size
-                                              : sizeof(AmbrelViewCallbacks)));
+  std::memcpy(
+      &e->callbacks, callbacks,
+      std::min(sizeof(AmbrelViewCallbacks),
+               callbacks->struct_size ? callbacks->struct_size : sizeof(AmbrelViewCallbacks)));
   // Told from the main loop, not from inside the app's own call.
   g_idle_add(
       [](gpointer data) -> gboolean {
@@ -32,7 +32,9 @@ void setViewCallbacks(AmbrelEmbedder* e, const AmbrelViewCallbacks* callbacks) {
       e);
 }
 
-void requestFrame(AmbrelEmbedder* e) { scheduleFrame(e); }
+void requestFrame(AmbrelEmbedder* e) {
+  scheduleFrame(e);
+}
 
 void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, int stride) {
   if (!e->widget || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
@@ -80,8 +82,8 @@ void imeSetEnabled(AmbrelEmbedder* e, bool enabled) {
 
 void imeSetCursorRect(AmbrelEmbedder* e, double x, double y, double width, double height) {
   if (!e->widget) return;
-  GdkRectangle rect{static_cast<int>(x), static_cast<int>(y),
-                    std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+  GdkRectangle rect{static_cast<int>(x), static_cast<int>(y), std::max(1, static_cast<int>(width)),
+                    std::max(1, static_cast<int>(height))};
   gtk_im_context_set_cursor_location(e->im, &rect);
 }
 
@@ -91,9 +93,13 @@ void imeSetSurrounding(AmbrelEmbedder* e, const char* text, int cursorChars) {
   e->surroundingCursor = cursorChars;
 }
 
-const char* assetsDir(AmbrelEmbedder* e) { return e->assetsDir.c_str(); }
+const char* assetsDir(AmbrelEmbedder* e) {
+  return e->assetsDir.c_str();
+}
 
-const char* executablePath(AmbrelEmbedder* e) { return e->executablePath.c_str(); }
+const char* executablePath(AmbrelEmbedder* e) {
+  return e->executablePath.c_str();
+}
 
 void invokeMethod(AmbrelEmbedder* e, const char* channel, const uint8_t* call, size_t length,
                   AmbrelReplyCallback reply, void* userData) {
@@ -104,8 +110,8 @@ void invokeMethod(AmbrelEmbedder* e, const char* channel, const uint8_t* call, s
       AmbrelReplyCallback reply;
       void* userData;
     };
-    auto* pending = new Pending{encodeErrorReply("channel_closed", "The view has been destroyed"), reply,
-                                userData};
+    auto* pending = new Pending{encodeErrorReply("channel_closed", "The view has been destroyed"),
+                                reply, userData};
     g_idle_add(
         [](gpointer data) -> gboolean {
           std::unique_ptr<Pending> p(static_cast<Pending*>(data));

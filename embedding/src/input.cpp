@@ -41,11 +41,18 @@ void kindFromDevice(AmbrelPointerEvent& ev, const GdkEvent* event) {
   GdkDevice* device = gdk_event_get_source_device(event);
   if (!device) return;
   switch (gdk_device_get_source(device)) {
-    case GDK_SOURCE_TOUCHSCREEN: ev.kind = AMBREL_DEVICE_TOUCH; break;
+    case GDK_SOURCE_TOUCHSCREEN:
+      ev.kind = AMBREL_DEVICE_TOUCH;
+      break;
     case GDK_SOURCE_PEN:
-    case GDK_SOURCE_ERASER: ev.kind = AMBREL_DEVICE_STYLUS; break;
-    case GDK_SOURCE_TOUCHPAD: ev.kind = AMBREL_DEVICE_TRACKPAD; break;
-    default: break;
+    case GDK_SOURCE_ERASER:
+      ev.kind = AMBREL_DEVICE_STYLUS;
+      break;
+    case GDK_SOURCE_TOUCHPAD:
+      ev.kind = AMBREL_DEVICE_TRACKPAD;
+      break;
+    default:
+      break;
   }
 }
 
@@ -101,10 +108,18 @@ gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
       pointerEvent(e, AMBREL_POINTER_SCROLL, event->time, event->x, event->y, state);
   kindFromDevice(ev, reinterpret_cast<GdkEvent*>(event));
   switch (event->direction) {
-    case GDK_SCROLL_UP: ev.scroll_dy = -kScrollStep; break;
-    case GDK_SCROLL_DOWN: ev.scroll_dy = kScrollStep; break;
-    case GDK_SCROLL_LEFT: ev.scroll_dx = -kScrollStep; break;
-    case GDK_SCROLL_RIGHT: ev.scroll_dx = kScrollStep; break;
+    case GDK_SCROLL_UP:
+      ev.scroll_dy = -kScrollStep;
+      break;
+    case GDK_SCROLL_DOWN:
+      ev.scroll_dy = kScrollStep;
+      break;
+    case GDK_SCROLL_LEFT:
+      ev.scroll_dx = -kScrollStep;
+      break;
+    case GDK_SCROLL_RIGHT:
+      ev.scroll_dx = kScrollStep;
+      break;
     case GDK_SCROLL_SMOOTH: {
       double dx = 0;
       double dy = 0;
@@ -123,19 +138,26 @@ gboolean onTouch(GtkWidget* widget, GdkEventTouch* event, gpointer) {
   AmbrelEmbedder* e = embedderOf(widget);
   AmbrelPointerPhase phase;
   switch (event->type) {
-    case GDK_TOUCH_BEGIN: phase = AMBREL_POINTER_DOWN; break;
-    case GDK_TOUCH_UPDATE: phase = AMBREL_POINTER_MOVE; break;
-    case GDK_TOUCH_END: phase = AMBREL_POINTER_UP; break;
-    default: phase = AMBREL_POINTER_CANCEL; break;
+    case GDK_TOUCH_BEGIN:
+      phase = AMBREL_POINTER_DOWN;
+      break;
+    case GDK_TOUCH_UPDATE:
+      phase = AMBREL_POINTER_MOVE;
+      break;
+    case GDK_TOUCH_END:
+      phase = AMBREL_POINTER_UP;
+      break;
+    default:
+      phase = AMBREL_POINTER_CANCEL;
+      break;
   }
   auto state = static_cast<GdkModifierType>(event->state);
   AmbrelPointerEvent ev = pointerEvent(e, phase, event->time, event->x, event->y, state);
   ev.kind = AMBREL_DEVICE_TOUCH;
   // Each finger is its own pointer; sequence pointers are unique while the touch lasts.
   ev.device = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(event->sequence));
-  ev.buttons = phase == AMBREL_POINTER_DOWN || phase == AMBREL_POINTER_MOVE
-                   ? AMBREL_BUTTON_PRIMARY
-                   : 0;
+  ev.buttons =
+      phase == AMBREL_POINTER_DOWN || phase == AMBREL_POINTER_MOVE ? AMBREL_BUTTON_PRIMARY : 0;
   send(e, ev);
   return TRUE;
 }
@@ -150,8 +172,12 @@ gboolean onEvent(GtkWidget* widget, GdkEvent* event, gpointer) {
       phase = AMBREL_POINTER_ZOOM_START;
       e->pinchRotation = 0;
       break;
-    case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE: phase = AMBREL_POINTER_ZOOM_UPDATE; break;
-    default: phase = AMBREL_POINTER_ZOOM_END; break;
+    case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+      phase = AMBREL_POINTER_ZOOM_UPDATE;
+      break;
+    default:
+      phase = AMBREL_POINTER_ZOOM_END;
+      break;
   }
   e->pinchRotation += pinch.angle_delta;
   AmbrelPointerEvent ev = pointerEvent(e, phase, pinch.time, pinch.x, pinch.y,

@@ -123,12 +123,18 @@ std::uint32_t buttonsFromState(GdkModifierType state) {
 
 std::uint32_t buttonBit(guint button) {
   switch (button) {
-    case 1: return AMBREL_BUTTON_PRIMARY;
-    case 2: return AMBREL_BUTTON_MIDDLE;
-    case 3: return AMBREL_BUTTON_SECONDARY;
-    case 8: return AMBREL_BUTTON_BACK;
-    case 9: return AMBREL_BUTTON_FORWARD;
-    default: return 0;
+    case 1:
+      return AMBREL_BUTTON_PRIMARY;
+    case 2:
+      return AMBREL_BUTTON_MIDDLE;
+    case 3:
+      return AMBREL_BUTTON_SECONDARY;
+    case 8:
+      return AMBREL_BUTTON_BACK;
+    case 9:
+      return AMBREL_BUTTON_FORWARD;
+    default:
+      return 0;
   }
 }
 

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct CallState {
   std::string channel;
   bool answered = false;
-  bool cancelled = false;  // answered by the registry closing, not by the handler
+  bool cancelled = false;              // answered by the registry closing, not by the handler
   std::function<void(Bytes)> deliver;  // runs on the main loop, at most once
 };
 
@@ -102,8 +102,8 @@ std::vector<std::uint8_t> encodeErrorReply(const char* code, const char* message
 }
 
 void registryInvokeFromApp(AmbrelPluginRegistry* registry, const char* channel,
-                           const std::uint8_t* call, std::size_t length,
-                           AmbrelReplyCallback reply, void* user_data) {
+                           const std::uint8_t* call, std::size_t length, AmbrelReplyCallback reply,
+                           void* user_data) {
   auto state = std::make_shared<CallState>();
   state->channel = channel ? channel : "";
   state->deliver = [reply, user_data](Bytes bytes) {
@@ -207,8 +207,8 @@ GtkWindow* ambrel_plugin_registrar_get_window(AmbrelPluginRegistrar* registrar) 
 
 void ambrel_plugin_registrar_set_method_handler(AmbrelPluginRegistrar* registrar,
                                                 const char* channel,
-                                                AmbrelMethodCallHandler handler,
-                                                void* user_data, GDestroyNotify destroy) {
+                                                AmbrelMethodCallHandler handler, void* user_data,
+                                                GDestroyNotify destroy) {
   if (!registrar || !channel) return;
   auto& core = *registrar->core;
   if (core.closed || !handler) {

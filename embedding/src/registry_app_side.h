@@ -12,8 +12,8 @@
 namespace ambrel {
 
 void registryInvokeFromApp(AmbrelPluginRegistry* registry, const char* channel,
-                           const std::uint8_t* call, std::size_t length,
-                           AmbrelReplyCallback reply, void* user_data);
+                           const std::uint8_t* call, std::size_t length, AmbrelReplyCallback reply,
+                           void* user_data);
 void registrySetAppHandler(AmbrelPluginRegistry* registry, const char* channel,
                            AmbrelAppMethodHandler handler, void* user_data);
 

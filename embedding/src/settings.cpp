@@ -46,7 +46,9 @@ std::string locales() {
   return joined;
 }
 
-void onChanged(gpointer data) { sendSettings(static_cast<AmbrelEmbedder*>(data)); }
+void onChanged(gpointer data) {
+  sendSettings(static_cast<AmbrelEmbedder*>(data));
+}
 
 }  // namespace
 
@@ -76,8 +78,9 @@ void connectSettings(AmbrelEmbedder* e) {
   }
   if (e->interfaceSettings) {
     e->settingsHandlers.emplace_back(
-        e->interfaceSettings, g_signal_connect_swapped(e->interfaceSettings, "changed::clock-format",
-                                                       G_CALLBACK(onChanged), e));
+        e->interfaceSettings,
+        g_signal_connect_swapped(e->interfaceSettings, "changed::clock-format",
+                                 G_CALLBACK(onChanged), e));
   }
   if (GtkSettings* settings = gtk_settings_get_default()) {
     for (const char* signal : {"notify::gtk-application-prefer-dark-theme",

@@ -69,8 +69,8 @@ gboolean startApp(gpointer data) {
   }
   auto entry = reinterpret_cast<AmbrelAppMainFn>(dlsym(library, AMBREL_APP_MAIN_SYMBOL));
   if (!entry) {
-    failToStart(e, std::string("The UI library ") + path + " has no entry point " +
-                       AMBREL_APP_MAIN_SYMBOL);
+    failToStart(
+        e, std::string("The UI library ") + path + " has no entry point " + AMBREL_APP_MAIN_SYMBOL);
     return G_SOURCE_REMOVE;
   }
   std::vector<const char*> argv;
@@ -253,12 +253,11 @@ GtkWidget* ambrel_view_new(AmbrelProject* project) {
   gtk_widget_set_focus_on_click(widget, TRUE);
   gtk_widget_set_hexpand(widget, TRUE);
   gtk_widget_set_vexpand(widget, TRUE);
-  gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                    GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
-                                    GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
-                                    GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
-                                    GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                    GDK_TOUCHPAD_GESTURE_MASK | GDK_TOUCH_MASK);
+  gtk_widget_add_events(widget,
+                        GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                            GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                            GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK | GDK_ENTER_NOTIFY_MASK |
+                            GDK_LEAVE_NOTIFY_MASK | GDK_TOUCHPAD_GESTURE_MASK | GDK_TOUCH_MASK);
 
   g_signal_connect(widget, "realize", G_CALLBACK(ambrel::onRealize), nullptr);
   g_signal_connect(widget, "unrealize", G_CALLBACK(ambrel::onUnrealize), nullptr);

@@ -27,9 +27,9 @@ void handle(AmbrelMethodCall* call, const uint8_t* payload, size_t length, void*
   const msgpack::object& args = value.via.array.size > 1 ? value.via.array.ptr[1] : nil;
   auto it = methods.find(method);
   if (it == methods.end()) {
-    respondError(call, "not_implemented",
-                 "Unknown method " + method + " on channel " +
-                     ambrel_method_call_get_channel(call));
+    respondError(
+        call, "not_implemented",
+        "Unknown method " + method + " on channel " + ambrel_method_call_get_channel(call));
     return;
   }
   // A handler that throws has not answered yet: throwing is its way of failing the call.
@@ -44,9 +44,9 @@ void handle(AmbrelMethodCall* call, const uint8_t* payload, size_t length, void*
 
 void serveChannel(AmbrelPluginRegistrar* registrar, const char* channel, MethodTable methods) {
   auto* table = new MethodTable(std::move(methods));
-  ambrel_plugin_registrar_set_method_handler(
-      registrar, channel, handle, table,
-      [](gpointer data) { delete static_cast<MethodTable*>(data); });
+  ambrel_plugin_registrar_set_method_handler(registrar, channel, handle, table, [](gpointer data) {
+    delete static_cast<MethodTable*>(data);
+  });
 }
 
 std::shared_ptr<AmbrelPluginRegistrar> holdRegistrar(AmbrelPluginRegistrar* registrar) {
@@ -60,8 +60,7 @@ void respondWith(AmbrelMethodCall* call, const std::function<void(Packer&)>& pac
   pk.pack_array(2);
   pk.pack(true);
   packResult(pk);
-  ambrel_method_call_respond(call, reinterpret_cast<const uint8_t*>(buffer.data()),
-                             buffer.size());
+  ambrel_method_call_respond(call, reinterpret_cast<const uint8_t*>(buffer.data()), buffer.size());
 }
 
 void respondNil(AmbrelMethodCall* call) {
@@ -91,11 +90,15 @@ std::optional<std::string> asText(const msgpack::object& value) {
 
 std::optional<double> asNumber(const msgpack::object& value) {
   switch (value.type) {
-    case msgpack::type::POSITIVE_INTEGER: return static_cast<double>(value.via.u64);
-    case msgpack::type::NEGATIVE_INTEGER: return static_cast<double>(value.via.i64);
+    case msgpack::type::POSITIVE_INTEGER:
+      return static_cast<double>(value.via.u64);
+    case msgpack::type::NEGATIVE_INTEGER:
+      return static_cast<double>(value.via.i64);
     case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return value.via.f64;
-    default: return std::nullopt;
+    case msgpack::type::FLOAT64:
+      return value.via.f64;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -98,8 +98,7 @@ void getCursorScreenPoint(AmbrelMethodCall* call, const msgpack::object&) {
 
 }  // namespace
 
-extern "C" void screen_retriever_plugin_register_with_registrar(
-    AmbrelPluginRegistrar* registrar) {
+extern "C" void screen_retriever_plugin_register_with_registrar(AmbrelPluginRegistrar* registrar) {
   serveChannel(registrar, "screen_retriever",
                {{"getPrimaryDisplay", getPrimaryDisplay},
                 {"getAllDisplays", getAllDisplays},

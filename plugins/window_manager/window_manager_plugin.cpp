@@ -122,7 +122,8 @@ extern "C" void window_manager_plugin_register_with_registrar(AmbrelPluginRegist
     auto ny = numberArg(args, "y");
     auto nw = numberArg(args, "width");
     auto nh = numberArg(args, "height");
-    if (nx || ny) gtk_window_move(w, static_cast<int>(nx.value_or(x)), static_cast<int>(ny.value_or(y)));
+    if (nx || ny)
+      gtk_window_move(w, static_cast<int>(nx.value_or(x)), static_cast<int>(ny.value_or(y)));
     if (nw || nh) {
       int newWidth = static_cast<int>(nw.value_or(width));
       int newHeight = static_cast<int>(nh.value_or(height));

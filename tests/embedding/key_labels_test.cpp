@@ -65,16 +65,16 @@ TEST(KeyLabels, CharacterIsTheTypedTextOnly) {
 TEST(KeyLabels, ModifierAndButtonMasks) {
   auto state = static_cast<GdkModifierType>(GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK |
                                             GDK_SUPER_MASK | GDK_LOCK_MASK | GDK_MOD2_MASK);
-  EXPECT_EQ(ambrel::modifiersFromState(state),
-            static_cast<std::uint32_t>(AMBREL_MOD_SHIFT | AMBREL_MOD_CONTROL | AMBREL_MOD_ALT |
-                                       AMBREL_MOD_META | AMBREL_MOD_CAPS_LOCK |
-                                       AMBREL_MOD_NUM_LOCK));
+  EXPECT_EQ(
+      ambrel::modifiersFromState(state),
+      static_cast<std::uint32_t>(AMBREL_MOD_SHIFT | AMBREL_MOD_CONTROL | AMBREL_MOD_ALT |
+                                 AMBREL_MOD_META | AMBREL_MOD_CAPS_LOCK | AMBREL_MOD_NUM_LOCK));
   EXPECT_EQ(ambrel::modifiersFromState(GDK_MOD1_MASK), static_cast<std::uint32_t>(AMBREL_MOD_ALT));
-  EXPECT_EQ(ambrel::buttonsFromState(static_cast<GdkModifierType>(GDK_BUTTON1_MASK |
-                                                                  GDK_BUTTON3_MASK)),
-            static_cast<std::uint32_t>(AMBREL_BUTTON_PRIMARY | AMBREL_BUTTON_SECONDARY));
+  EXPECT_EQ(
+      ambrel::buttonsFromState(static_cast<GdkModifierType>(GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)),
+      static_cast<std::uint32_t>(AMBREL_BUTTON_PRIMARY | AMBREL_BUTTON_SECONDARY));
   const std::pair<guint, std::uint32_t> buttons[] = {
-      {1, AMBREL_BUTTON_PRIMARY}, {2, AMBREL_BUTTON_MIDDLE}, {3, AMBREL_BUTTON_SECONDARY},
+      {1, AMBREL_BUTTON_PRIMARY}, {2, AMBREL_BUTTON_MIDDLE},  {3, AMBREL_BUTTON_SECONDARY},
       {8, AMBREL_BUTTON_BACK},    {9, AMBREL_BUTTON_FORWARD}, {4, 0u}};
   for (auto [button, bit] : buttons) EXPECT_EQ(ambrel::buttonBit(button), bit) << button;
 }

@@ -85,8 +85,8 @@ class PluginRegistryTest : public ::testing::Test {
                                                PluginSide::onDestroy);
   }
   void invoke(const char* channel, const Bytes& bytes) {
-    ambrel::registryInvokeFromApp(registry, channel, bytes.data(), bytes.size(),
-                                  AppSide::onReply, &app);
+    ambrel::registryInvokeFromApp(registry, channel, bytes.data(), bytes.size(), AppSide::onReply,
+                                  &app);
   }
 
   AmbrelPluginRegistry* registry = nullptr;
@@ -200,8 +200,7 @@ TEST_F(PluginRegistryTest, PluginCallsReachTheAppHandler) {
                                       PluginReplies::onReply, &replies);
   drain();
   ASSERT_EQ(replies.replies.size(), 1u);
-  EXPECT_EQ(replies.replies[0],
-            "[false,\"not_implemented\",\"No app handler on channel events\"]");
+  EXPECT_EQ(replies.replies[0], "[false,\"not_implemented\",\"No app handler on channel events\"]");
 
   ambrel::registrySetAppHandler(registry, "events", AppHandler::onCall, &handler);
   ambrel_plugin_registrar_send_to_app(registrar, "events", event.data(), event.size(),

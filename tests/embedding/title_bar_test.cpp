@@ -11,9 +11,9 @@ TEST(TitleBar, HeaderBarUnlessAnotherX11WindowManagerDrawsOne) {
     bool headerBar;
   };
   const Case cases[] = {
-      {true, "GNOME Shell", true},  {true, "Openbox", false}, {true, "Mutter", false},
+      {true, "GNOME Shell", true},  {true, "Openbox", false},     {true, "Mutter", false},
       {true, "gnome shell", false},  // the name is matched exactly
-      {true, nullptr, false},       // no window manager at all (bare X server)
+      {true, nullptr, false},        // no window manager at all (bare X server)
       {false, nullptr, true},       {false, "GNOME Shell", true}, {false, "KWin", true},
   };
   for (const auto& c : cases) {

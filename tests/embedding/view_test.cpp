@@ -18,7 +18,8 @@ namespace {
 bool pumpUntil(const std::function<bool()>& done) {
   bool expired = false;
   guint watchdog = g_timeout_add_seconds(
-      10, [](gpointer flag) -> gboolean {
+      10,
+      [](gpointer flag) -> gboolean {
         *static_cast<bool*>(flag) = true;
         return G_SOURCE_REMOVE;
       },
@@ -48,8 +49,8 @@ void sendKey(GtkWidget* view, GdkEventType type, guint keyval, guint16 code) {
   event->key.keyval = keyval;
   event->key.hardware_keycode = code;
   event->key.send_event = TRUE;
-  gdk_event_set_device(event, gdk_seat_get_keyboard(
-                                  gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_set_device(
+      event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   gtk_widget_event(view, event);
   gdk_event_free(event);
 }
@@ -187,15 +188,15 @@ TEST_F(ViewTest, PointerButtonsIncludeBackAndForward) {
   GtkWidget* view = openShown();
   ASSERT_TRUE(fakeApp() && fakeApp()->api);
   FakeAppState* app = fakeApp();
-  for (auto [type, button] : {std::pair{GDK_BUTTON_PRESS, 8u}, {GDK_BUTTON_RELEASE, 8u},
-                             {GDK_BUTTON_PRESS, 3u}}) {
+  for (auto [type, button] :
+       {std::pair{GDK_BUTTON_PRESS, 8u}, {GDK_BUTTON_RELEASE, 8u}, {GDK_BUTTON_PRESS, 3u}}) {
     GdkEvent* event = gdk_event_new(type);
     event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
     event->button.button = button;
     event->button.x = 12.5;
     event->button.y = 7;
-    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(
-                                    gdk_display_get_default())));
+    gdk_event_set_device(
+        event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
     gtk_widget_event(view, event);
     gdk_event_free(event);
   }

@@ -59,8 +59,7 @@ TEST_F(DesktopPluginsTest, UrlLauncherRefusesWhatIsNotAUrl) {
   ChannelHarness harness(nullptr, nullptr);
   url_launcher_plugin_register_with_registrar(harness.registrar());
   // A bare path is no URL: it must not be opened as a local file.
-  EXPECT_EQ(harness.call("url_launcher", "canLaunch", text("url", "/etc/passwd")),
-            "[true,false]");
+  EXPECT_EQ(harness.call("url_launcher", "canLaunch", text("url", "/etc/passwd")), "[true,false]");
   EXPECT_EQ(harness.call("url_launcher", "launch", text("url", "/etc/passwd")),
             "[false,\"bad_args\",\"Not a URL: \\/etc\\/passwd\"]");  // the printer escapes "/"
   EXPECT_EQ(harness.call("url_launcher", "canLaunch", text("url", "no-such-scheme-x:thing")),

@@ -20,8 +20,8 @@ TEST(MethodChannel, DecodesDispatchesAndAnswersEveryKindOfCall) {
                    respondValue(call, *text);
                  }},
                 {"sum", [](AmbrelMethodCall* call, const msgpack::object& args) {
-                   respondValue(call, numberArg(args, "a").value_or(-1) +
-                                          numberArg(args, "b").value_or(-1));
+                   respondValue(
+                       call, numberArg(args, "a").value_or(-1) + numberArg(args, "b").value_or(-1));
                  }}});
 
   struct Case {
@@ -31,26 +31,33 @@ TEST(MethodChannel, DecodesDispatchesAndAnswersEveryKindOfCall) {
   };
   using ambrel::testing::encodeCall;
   const Case cases[] = {
-      {"text in a map", encodeCall("echo", [](auto& pk) {
-         pk.pack_map(1);
-         pk.pack("text");
-         pk.pack("hi");
-       }), "[true,\"hi\"]"},
+      {"text in a map",
+       encodeCall("echo",
+                  [](auto& pk) {
+                    pk.pack_map(1);
+                    pk.pack("text");
+                    pk.pack("hi");
+                  }),
+       "[true,\"hi\"]"},
       {"text as the whole argument", encodeCall("echo", [](auto& pk) { pk.pack("plain"); }),
        "[true,\"plain\"]"},
-      {"integers and floats alike", encodeCall("sum", [](auto& pk) {
-         pk.pack_map(2);
-         pk.pack("a");
-         pk.pack(2);
-         pk.pack("b");
-         pk.pack(0.5);
-       }), "[true,2.5]"},
+      {"integers and floats alike",
+       encodeCall("sum",
+                  [](auto& pk) {
+                    pk.pack_map(2);
+                    pk.pack("a");
+                    pk.pack(2);
+                    pk.pack("b");
+                    pk.pack(0.5);
+                  }),
+       "[true,2.5]"},
       {"handler that throws", encodeCall("echo", nullptr),
        "[false,\"error\",\"echo needs a text\"]"},
       {"unknown method", encodeCall("nope", nullptr),
        "[false,\"not_implemented\",\"Unknown method nope on channel test\"]"},
       {"not MessagePack", {0xC1}, ""},  // only the code is compared below
-      {"not [method, args]", {0x92, 0x01, 0x02},
+      {"not [method, args]",
+       {0x92, 0x01, 0x02},
        "[false,\"bad_call\",\"A call must be [method, args]\"]"},
   };
   for (const auto& c : cases) harness.sendRaw("test", c.bytes);

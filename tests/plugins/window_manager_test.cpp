@@ -55,11 +55,12 @@ TEST_F(WindowManagerTest, ReadyOnlyOnceRealizedAndSizedThenShowsAndReports) {
   EXPECT_EQ(call("show"), "[true,null]");
   EXPECT_TRUE(gtk_widget_get_visible(window));
 
-  EXPECT_EQ(call("setTitle", [](auto& pk) {
-              pk.pack_map(1);
-              pk.pack("title");
-              pk.pack("Hello");
-            }),
+  EXPECT_EQ(call("setTitle",
+                 [](auto& pk) {
+                   pk.pack_map(1);
+                   pk.pack("title");
+                   pk.pack("Hello");
+                 }),
             "[true,null]");
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "Hello");
   EXPECT_EQ(call("setTitle", [](auto& pk) { pk.pack_map(0); }),
@@ -67,11 +68,12 @@ TEST_F(WindowManagerTest, ReadyOnlyOnceRealizedAndSizedThenShowsAndReports) {
 
   std::string bounds = call("getBounds");
   EXPECT_NE(bounds.find("\"width\":320"), std::string::npos) << bounds;
-  EXPECT_EQ(call("setBounds", [](auto& pk) {
-              pk.pack_map(1);
-              pk.pack("width");
-              pk.pack(-5);
-            }),
+  EXPECT_EQ(call("setBounds",
+                 [](auto& pk) {
+                   pk.pack_map(1);
+                   pk.pack("width");
+                   pk.pack(-5);
+                 }),
             "[false,\"bad_args\",\"The window size must be positive\"]");
   EXPECT_EQ(call("maximize").rfind("[false,\"not_implemented\"", 0), 0u);
 }

@@ -159,6 +159,10 @@ std::optional<DateTime> parseDateTimeIso(std::string_view s) {
   }
 
   std::int64_t days = daysFromCivil(year, static_cast<int>(month), static_cast<int>(day));
+  // The range of instants the peer's date-time type covers (100,000,000 days either side of
+  // the epoch); it also keeps the microsecond count far from overflowing.
+  constexpr std::int64_t kMaxDays = 100000000;
+  if (days < -kMaxDays || days > kMaxDays) return std::nullopt;
   std::int64_t wallSeconds = days * 86400 + hour * 3600 + minute * 60 + second;
   if (hasZone) {
     return DateTime{(wallSeconds - offsetMinutes * 60) * 1000000 + micros, false};

@@ -121,6 +121,10 @@ const std::string& Value::asString() const {
   if (auto* p = ifString()) return *p;
   typeError("String");
 }
+std::string Value::takeString() {
+  if (auto* p = std::get_if<std::string>(&v_)) return std::move(*p);
+  typeError("String");
+}
 const Bytes& Value::asBytes() const {
   if (auto* p = ifBytes()) return *p;
   typeError("Uint8List");
@@ -229,44 +233,86 @@ std::string Value::toString() const {
 // ---- ValueMap ----------------------------------------------------------------------------
 
 ValueMap::ValueMap(std::initializer_list<Entry> entries) {
+  entries_.reserve(entries.size());
   for (const auto& [k, v] : entries) set(k, v);
+}
+
+ValueMap::ValueMap(const ValueMap& o) {
+  entries_.reserve(o.size());
+  for (const auto& e : o) entries_.push_back(e);
+  rebuildIndex();
 }
 
 ValueMap& ValueMap::operator=(const ValueMap& o) {
   if (this != &o) {
-    entries_ = o.entries_;
-    live_ = o.live_;
-    rebuildIndex();
+    ValueMap copy(o);
+    *this = std::move(copy);
   }
   return *this;
 }
 
+namespace {
+std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+}  // namespace
+
+std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
+  if (slots_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].first == key && (deadCount_ == 0 || !dead_[i])) {
+        return static_cast<std::ptrdiff_t>(i);
+      }
+    }
+    return -1;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = hashKey(key) & mask;; s = (s + 1) & mask) {
+    std::uint32_t slot = slots_[s];
+    if (slot == 0) return -1;
+    std::size_t pos = slot - 1;
+    if (entries_[pos].first == key && (deadCount_ == 0 || !dead_[pos])) {
+      return static_cast<std::ptrdiff_t>(pos);
+    }
+  }
+}
+
+void ValueMap::insertSlot(std::size_t pos) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t s = hashKey(entries_[pos].first) & mask;
+  while (slots_[s] != 0) s = (s + 1) & mask;
+  slots_[s] = static_cast<std::uint32_t>(pos + 1);
+}
+
 void ValueMap::rebuildIndex() {
-  index_.clear();
-  index_.reserve(live_);
+  slots_.clear();
+  if (entries_.size() <= kLinearLimit) return;
+  std::size_t capacity = 16;
+  while (capacity < entries_.size() * 2) capacity *= 2;
+  slots_.assign(capacity, 0);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i]) index_.emplace(entries_[i]->first, i);
+    if (deadCount_ == 0 || !dead_[i]) insertSlot(i);
   }
 }
 
 void ValueMap::compact() {
-  std::vector<std::optional<Entry>> kept;
-  kept.reserve(live_);
-  for (auto& e : entries_) {
-    if (e) kept.push_back(std::move(e));
+  std::vector<Entry> kept;
+  kept.reserve(size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!dead_[i]) kept.push_back(std::move(entries_[i]));
   }
   entries_ = std::move(kept);
+  dead_.clear();
+  deadCount_ = 0;
   rebuildIndex();
 }
 
 const Value* ValueMap::find(std::string_view key) const {
-  auto it = index_.find(key);
-  return it == index_.end() ? nullptr : &entries_[it->second]->second;
+  auto i = indexOf(key);
+  return i < 0 ? nullptr : &entries_[i].second;
 }
 
 Value* ValueMap::find(std::string_view key) {
-  auto it = index_.find(key);
-  return it == index_.end() ? nullptr : &entries_[it->second]->second;
+  auto i = indexOf(key);
+  return i < 0 ? nullptr : &entries_[i].second;
 }
 
 const Value& ValueMap::get(std::string_view key) const {
@@ -280,26 +326,32 @@ void ValueMap::set(std::string key, Value value) {
     *v = std::move(value);
     return;
   }
-  index_.emplace(key, entries_.size());
-  entries_.emplace_back(Entry{std::move(key), std::move(value)});
-  ++live_;
+  entries_.emplace_back(std::move(key), std::move(value));
+  if (deadCount_ != 0) dead_.push_back(false);
+  // Keep the table at most half full; a rebuild also drops the slots of removed entries.
+  if (slots_.empty() ? entries_.size() > kLinearLimit : entries_.size() * 2 > slots_.size()) {
+    rebuildIndex();
+  } else if (!slots_.empty()) {
+    insertSlot(entries_.size() - 1);
+  }
 }
 
 Value& ValueMap::operator[](std::string_view key) {
   if (Value* v = find(key)) return *v;
   set(std::string(key), Value());
-  return entries_.back()->second;
+  return entries_.back().second;
 }
 
 bool ValueMap::remove(std::string_view key) {
-  auto it = index_.find(key);
-  if (it == index_.end()) return false;
-  entries_[it->second].reset();
-  index_.erase(it);
-  --live_;
-  if (live_ == 0) {
-    entries_.clear();
-  } else if (entries_.size() > 2 * live_ + 8) {
+  auto i = indexOf(key);
+  if (i < 0) return false;
+  if (deadCount_ == 0) dead_.assign(entries_.size(), false);
+  dead_[i] = true;
+  entries_[i].second = Value();  // release what it held now
+  ++deadCount_;
+  if (deadCount_ == entries_.size()) {
+    clear();
+  } else if (deadCount_ > size() + 8) {
     compact();
   }
   return true;
@@ -307,13 +359,14 @@ bool ValueMap::remove(std::string_view key) {
 
 void ValueMap::clear() {
   entries_.clear();
-  index_.clear();
-  live_ = 0;
+  dead_.clear();
+  deadCount_ = 0;
+  slots_.clear();
 }
 
 std::vector<std::string> ValueMap::keys() const {
   std::vector<std::string> out;
-  out.reserve(live_);
+  out.reserve(size());
   for (const auto& e : *this) out.push_back(e.first);
   return out;
 }

@@ -159,6 +159,8 @@ class Value {
   std::int64_t asInt() const;
   double asDouble() const;  // an integer is widened
   const std::string& asString() const;
+  // Moves the text out of a text value (which is left empty); throws like asString.
+  std::string takeString();
   const Bytes& asBytes() const;
   const ListPtr& asList() const;  // never null
   const MapPtr& asMap() const;    // never null
@@ -204,19 +206,23 @@ class Value {
 
 // A map with text keys that keeps insertion order and finds keys in O(1). Removing a key keeps
 // the order of the others; setting an existing key keeps its position.
+//
+// Most maps on the wire are small (a control's handful of properties), so a map of up to
+// kLinearLimit entries is searched linearly and carries no index; larger maps get an
+// open-addressing table of entry positions.
 class ValueMap {
  public:
   using Entry = std::pair<std::string, Value>;
 
   ValueMap() = default;
   ValueMap(std::initializer_list<Entry> entries);
-  ValueMap(const ValueMap& o) : entries_(o.entries_), live_(o.live_) { rebuildIndex(); }
+  ValueMap(const ValueMap& o);
   ValueMap& operator=(const ValueMap& o);
   ValueMap(ValueMap&&) noexcept = default;
   ValueMap& operator=(ValueMap&&) noexcept = default;
 
-  std::size_t size() const { return live_; }
-  bool empty() const { return live_ == 0; }
+  std::size_t size() const { return entries_.size() - deadCount_; }
+  bool empty() const { return size() == 0; }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
   // The value under `key`, or nullptr.
@@ -231,6 +237,7 @@ class ValueMap {
   // True when the key was there.
   bool remove(std::string_view key);
   void clear();
+  void reserve(std::size_t n) { entries_.reserve(n); }
 
   class const_iterator {
    public:
@@ -240,8 +247,8 @@ class ValueMap {
     using difference_type = std::ptrdiff_t;
     using iterator_category = std::forward_iterator_tag;
     const_iterator() = default;
-    reference operator*() const { return *entry(); }
-    pointer operator->() const { return entry(); }
+    reference operator*() const { return map_->entries_[pos_]; }
+    pointer operator->() const { return &map_->entries_[pos_]; }
     const_iterator& operator++() {
       ++pos_;
       skip();
@@ -257,9 +264,9 @@ class ValueMap {
    private:
     friend class ValueMap;
     const_iterator(const ValueMap* map, std::size_t pos) : map_(map), pos_(pos) { skip(); }
-    const Entry* entry() const { return &*map_->entries_[pos_]; }
     void skip() {
-      while (pos_ < map_->entries_.size() && !map_->entries_[pos_]) ++pos_;
+      if (map_->deadCount_ == 0) return;
+      while (pos_ < map_->entries_.size() && map_->dead_[pos_]) ++pos_;
     }
     const ValueMap* map_ = nullptr;
     std::size_t pos_ = 0;
@@ -271,16 +278,18 @@ class ValueMap {
   std::vector<std::string> keys() const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  // Removed entries leave a hole that is compacted once holes outnumber live entries, so that
-  // removal stays O(1) amortised without reordering.
-  std::vector<std::optional<Entry>> entries_;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
-  std::size_t live_ = 0;
+  static constexpr std::size_t kLinearLimit = 8;
 
+  // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
+  std::vector<Entry> entries_;
+  std::vector<bool> dead_;  // empty while nothing was removed
+  std::size_t deadCount_ = 0;
+  // Open addressing: slot = entry position + 1, 0 = empty. A slot of a removed entry stays
+  // (it is skipped by lookups) until the next rebuild. Empty while the map is small.
+  std::vector<std::uint32_t> slots_;
+
+  std::ptrdiff_t indexOf(std::string_view key) const;
+  void insertSlot(std::size_t pos);
   void rebuildIndex();
   void compact();
 };

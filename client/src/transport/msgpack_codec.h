@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,40 @@ class ZorvMsgpackDecoder {
 // map and ext headers; doubles always 64-bit; maps in insertion order.
 void encodeMsgpack(const Value& value, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> encodeMsgpack(const Value& value);
+
+// Decodes MessagePack values that may arrive in pieces. Containers under construction are
+// kept between calls, so that bytes already decoded are never decoded again: when the input
+// ends inside a value, only the unfinished scalar, text, binary or extension at its end is
+// left for the caller to hand in again, together with what follows.
+class IncrementalMsgpackDecoder {
+ public:
+  // Continues the current value at `offset` of [data, data + size). Returns the value once
+  // complete, with `offset` just past it. When the input ends first, throws
+  // IncompleteDataError with `offset` at the first byte that must be handed in again (the
+  // partial containers stay here). Binaries become views kept alive by `owner`. Throws
+  // MsgpackFormatError on malformed data, after which the decoder starts afresh.
+  Value next(const std::uint8_t* data, std::size_t size, std::size_t& offset,
+             const std::shared_ptr<const void>& owner);
+
+  // Whether a value is under way (containers opened and not yet complete).
+  bool inValue() const { return !stack_.empty(); }
+  void reset() { stack_.clear(); }
+
+ private:
+  struct Frame {
+    ListPtr list;  // exactly one of list and map is set
+    MapPtr map;
+    std::size_t remaining = 0;  // elements (lists) or entries (maps) still to come
+    std::optional<std::string> key;  // a map's key read, its value not yet
+  };
+  std::vector<Frame> stack_;
+  ZorvMsgpackDecoder hook_;
+
+  // Adds a finished value to the innermost open container; true when that completed the
+  // outermost value, which is then left in `value`.
+  bool settle(Value& value);
+  std::size_t minimumStillMissing() const;
+};
 
 // Decodes one value starting at `offset` of [data, data + size), advancing `offset` past it.
 // Binaries become views kept alive by `owner` (pass nullptr only when the bytes outlive every

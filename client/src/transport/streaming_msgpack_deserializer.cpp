@@ -8,7 +8,7 @@ namespace zorv {
 namespace {
 // How much room to reserve ahead for a value known to be incomplete: enough for images of
 // any reasonable size, without letting a hostile length header commit memory up front.
-constexpr std::size_t kMaxReserve = 256u << 20;
+constexpr std::size_t kMaxReserve = 64u << 20;
 }  // namespace
 
 void StreamingMsgpackDeserializer::addChunk(std::span<const std::uint8_t> bytes) {
@@ -29,21 +29,28 @@ std::vector<Value> StreamingMsgpackDeserializer::decodeMessages() {
   const std::size_t size = block->size();
 
   std::size_t offset = 0;
+  std::size_t valueStart = 0;  // where the value in progress began in this block
+  std::size_t carried = partialBytes_;
+  partialBytes_ = 0;
   while (offset < size) {
-    std::size_t at = offset;
     try {
-      values.push_back(decodeMsgpackValue(data, size, at, owner));
-      offset = at;
+      values.push_back(decoder_.next(data, size, offset, owner));
+      valueStart = offset;
+      carried = 0;
     } catch (const IncompleteDataError& e) {
       std::size_t tail = size - offset;
+      partialBytes_ = carried + (offset - valueStart);
       needed_ = tail + e.minimumMissing();
       buffer_.reserve(std::min(needed_, std::max(kMaxReserve, tail)));
       buffer_.assign(data + offset, data + size);
       break;
     } catch (const MsgpackFormatError& e) {
+      decoder_.reset();
       throw StreamFormatError(e.what(), std::move(values));
     }
   }
+  // A value can also stop exactly at a chunk boundary between two of its items.
+  if (decoder_.inValue() && buffer_.empty()) partialBytes_ = carried + (offset - valueStart);
   return values;
 }
 

@@ -28,20 +28,24 @@ class StreamingMsgpackDeserializer {
   void addChunk(std::span<const std::uint8_t> bytes);
 
   // Every complete value buffered so far, in stream order; an incomplete trailing value stays
-  // buffered. A value cut off by the end of the buffer is not decoded again until at least as
-  // many bytes have arrived as it was known to be missing, so a large value costs time in
-  // proportion to its size, not to its size times the number of chunks it came in.
-  // On malformed data throws StreamFormatError and drops everything buffered: later chunks
+  // pending. Decoding is incremental: the containers of a value cut off by the end of the
+  // buffer are kept, and only the unfinished item at the cut is looked at again, and not
+  // before at least as many bytes have arrived as it was known to be missing. A large value
+  // therefore costs time in proportion to its size, however many chunks it came in.
+  // On malformed data throws StreamFormatError and drops everything pending: later chunks
   // decode from their own start.
   std::vector<Value> decodeMessages();
 
-  std::size_t bufferedBytes() const { return buffer_.size(); }
+  // Bytes received that belong to no decoded value yet (the incomplete trailing value).
+  std::size_t bufferedBytes() const { return partialBytes_ + buffer_.size(); }
   // How many times decoding has started over buffered bytes (a cost counter for tests).
   std::size_t decodePasses() const { return passes_; }
 
  private:
-  std::vector<std::uint8_t> buffer_;
-  std::size_t needed_ = 0;  // decode again once the buffer holds at least this many bytes
+  IncrementalMsgpackDecoder decoder_;
+  std::vector<std::uint8_t> buffer_;  // undecoded bytes, from the start of an unfinished item
+  std::size_t partialBytes_ = 0;      // bytes already decoded into the unfinished value
+  std::size_t needed_ = 0;            // decode again once the buffer holds this many bytes
   std::size_t passes_ = 0;
 };
 

@@ -49,8 +49,8 @@ typedef void (*AmbrelMethodCallHandler)(AmbrelMethodCall* call, const uint8_t* p
    NULL, is called on user_data when the handler is replaced, removed or the registry ends. */
 void ambrel_plugin_registrar_set_method_handler(AmbrelPluginRegistrar* registrar,
                                                 const char* channel,
-                                                AmbrelMethodCallHandler handler,
-                                                void* user_data, GDestroyNotify destroy);
+                                                AmbrelMethodCallHandler handler, void* user_data,
+                                                GDestroyNotify destroy);
 
 const char* ambrel_method_call_get_channel(AmbrelMethodCall* call);
 /* Answers with ready-made reply bytes. */

@@ -111,6 +111,11 @@ TEST(MsgpackDecode, AcceptsEveryStandardForm) {
 
   // Broken UTF-8 costs the broken characters, not the message.
   EXPECT_EQ(decodeHex("a361ff62").asString(), "a\xef\xbf\xbd" "b");
+  using namespace std::string_literals;
+  EXPECT_EQ(decodeHex("a400ff6162").asString(), "\0\xef\xbf\xbd" "ab"s);  // NUL is kept
+  EXPECT_EQ(decodeHex("a2c080").asString(), "\xef\xbf\xbd\xef\xbf\xbd");  // overlong
+  EXPECT_EQ(decodeHex("a3eda080").asString(), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // surrogate
+  EXPECT_EQ(decodeHex("a4f09f9982").asString(), "\xf0\x9f\x99\x82");
 }
 
 TEST(MsgpackDecode, BinariesAreViewsOfTheReceivedBytes) {

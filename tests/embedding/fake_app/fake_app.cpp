@@ -19,8 +19,8 @@ AmbrelViewCallbacks makeCallbacks() {
   cb.frame = [](void*, std::uint64_t t) { state().frames.push_back(t); };
   cb.pointer = [](void*, const AmbrelPointerEvent* e) { state().pointers.push_back(*e); };
   cb.key = [](void*, const AmbrelKeyEvent* e) {
-    state().keys.push_back({e->phase, e->label ? e->label : "", e->character ? e->character : "",
-                            e->modifiers});
+    state().keys.push_back(
+        {e->phase, e->label ? e->label : "", e->character ? e->character : "", e->modifiers});
     return true;
   };
   cb.focus = [](void*, bool in) { state().focus.push_back(in); };
@@ -35,7 +35,9 @@ AmbrelViewCallbacks makeCallbacks() {
 
 }  // namespace
 
-extern "C" FakeAppState* fake_app_state() { return &state(); }
+extern "C" FakeAppState* fake_app_state() {
+  return &state();
+}
 
 extern "C" int ambrel_app_main(const AmbrelEmbedderApi* api, int argc, const char* const* argv) {
   FakeAppState& s = state();

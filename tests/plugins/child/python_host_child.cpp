@@ -6,8 +6,8 @@
 //   python_host_child bad
 
 #include <glib-unix.h>
-#include <msgpack.hpp>
 #include <unistd.h>
+#include <msgpack.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,14 +30,17 @@ int g_pendingReplies = 0;
 int g_exitPipe[2] = {-1, -1};
 
 void watchExitPipe() {
-  g_unix_fd_add(g_exitPipe[0], G_IO_IN, [](gint fd, GIOCondition, gpointer) -> gboolean {
-    char buffer[32] = {};
-    ssize_t n = read(fd, buffer, sizeof buffer - 1);
-    int code = n > 0 ? std::atoi(buffer) : 98;
-    std::printf("exit %d\n", code);
-    std::fflush(stdout);
-    std::exit(code);
-  }, nullptr);
+  g_unix_fd_add(
+      g_exitPipe[0], G_IO_IN,
+      [](gint fd, GIOCondition, gpointer) -> gboolean {
+        char buffer[32] = {};
+        ssize_t n = read(fd, buffer, sizeof buffer - 1);
+        int code = n > 0 ? std::atoi(buffer) : 98;
+        std::printf("exit %d\n", code);
+        std::fflush(stdout);
+        std::exit(code);
+      },
+      nullptr);
 }
 
 void onReply(void*, const std::uint8_t* bytes, std::size_t length) {
@@ -57,8 +60,8 @@ void send(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& packArg
   packArgs(pk);
   ++g_pendingReplies;
   ambrel::registryInvokeFromApp(g_registry, "kestrum_linux",
-                                reinterpret_cast<const std::uint8_t*>(buffer.data()),
-                                buffer.size(), onReply, nullptr);
+                                reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(),
+                                onReply, nullptr);
 }
 
 void sendRun(const std::string& appPath, const std::string& script,
@@ -132,11 +135,14 @@ int main(int argc, char** argv) {
   }
 
   // A guard against a child that would otherwise never end.
-  g_timeout_add_seconds(60, [](gpointer) -> gboolean {
-    std::printf("timeout\n");
-    std::fflush(stdout);
-    std::_Exit(99);
-  }, nullptr);
+  g_timeout_add_seconds(
+      60,
+      [](gpointer) -> gboolean {
+        std::printf("timeout\n");
+        std::fflush(stdout);
+        std::_Exit(99);
+      },
+      nullptr);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop);
   return 0;
