@@ -651,6 +651,26 @@ void Canvas::drawPoints(PointMode mode, const std::vector<Offset>& points, const
   drawShape(&path, p, true);
 }
 
+void Canvas::drawShadow(const Path& path, Color color, double elevation,
+                        bool transparentOccluder) {
+  if (!(elevation > 0) || !std::isfinite(elevation) || color.a <= 0 || path.isEmpty()) return;
+  save();
+  if (!transparentOccluder) {
+    Path outside;
+    outside.addRect(getLocalClipBounds().inflate(1));
+    outside.addPath(path, Offset::zero());
+    outside.fillType = PathFillType::evenOdd;
+    clipPath(outside);
+  }
+  Paint ambient(color.withOpacity(color.a * 0.2));
+  ambient.maskFilter = MaskFilter::blur(BlurStyle::normal, elevation / 2);
+  drawPath(path, ambient);
+  Paint spot(color.withOpacity(color.a * 0.3));
+  spot.maskFilter = MaskFilter::blur(BlurStyle::normal, elevation * 0.6);
+  drawPath(path.shift(Offset(0, elevation * 0.5)), spot);
+  restore();
+}
+
 void Canvas::drawImage(const Image& image, Offset topLeft, const Paint& paint) {
   const Rect src = Rect::fromLTWH(0, 0, image.width(), image.height());
   drawImageRect(image, src, src.shift(topLeft), paint);

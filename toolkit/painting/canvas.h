@@ -73,6 +73,10 @@ class Canvas {
                const Paint& paint);
   void drawPath(const Path& path, const Paint& paint);
   void drawPoints(PointMode mode, const std::vector<Offset>& points, const Paint& paint);
+  // The soft shadow an object with outline `path` casts when raised to `elevation`: a wide
+  // faint ambient shadow plus a darker one from a light above, offset downward. An opaque
+  // occluder hides the shadow under itself, so only a transparent one gets it drawn there.
+  void drawShadow(const Path& path, Color color, double elevation, bool transparentOccluder);
   void drawImage(const Image& image, Offset topLeft, const Paint& paint);
   void drawImageRect(const Image& image, const Rect& src, const Rect& dst, const Paint& paint);
   // Draws a whole ARGB32 surface scaled into `dst`, sampled per the paint.

@@ -125,8 +125,9 @@ class PathMetrics {
   std::vector<ContourMetric> contours_;
 };
 
-// `source` cut into dashes: lengths alternate drawn/gap; each contour starts the pattern
-// afresh (shifted by `phase`).
+// `source` cut into dashes: the lengths alternate drawn and skipped. Every contour starts
+// with a drawn piece while the place in the list of lengths carries on from the previous
+// contour; `phase` shifts the start of the first one.
 Path dashPath(const Path& source, const std::vector<double>& intervals, double phase = 0);
 
 }  // namespace ui

@@ -248,21 +248,26 @@ Path dashPath(const Path& source, const std::vector<double>& intervals, double p
     return source;
   }
   const PathMetrics metrics(source);
+  // The pattern's position carries over from one contour to the next, but every contour
+  // starts by drawing. `phase` shifts the pattern on the first contour only.
+  double offset = std::fmod(phase, period);
+  if (offset < 0) offset += period;
+  std::size_t idx = 0;
+  while (offset >= std::max(0.0, intervals[idx])) {
+    offset -= std::max(0.0, intervals[idx]);
+    idx = (idx + 1) % intervals.size();
+  }
+  bool first = true;
   for (const ContourMetric& c : metrics.contours()) {
-    // Start inside the pattern at `phase`.
-    double offset = std::fmod(phase, period);
-    if (offset < 0) offset += period;
-    std::size_t idx = 0;
-    while (offset >= std::max(0.0, intervals[idx])) {
-      offset -= std::max(0.0, intervals[idx]);
-      idx = (idx + 1) % intervals.size();
-    }
+    bool draw = first ? idx % 2 == 0 : true;
+    first = false;
     double d = 0;
     while (d < c.length()) {
       const double len = std::max(0.0, intervals[idx]) - offset;
       offset = 0;
-      if (idx % 2 == 0) out.addPath(c.extractPath(d, d + len), Offset::zero());
+      if (draw) out.addPath(c.extractPath(d, d + len), Offset::zero());
       d += len;
+      draw = !draw;
       idx = (idx + 1) % intervals.size();
     }
   }

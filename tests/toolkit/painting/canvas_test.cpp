@@ -242,6 +242,22 @@ TEST(CanvasDraw, DoubleRoundedRectLeavesTheInnerHole) {
   EXPECT_EQ(s.alpha(0, 0), 0);  // the outer corner is rounded
 }
 
+TEST(CanvasDraw, ElevationShadowsFallBelowAndHideUnderOpaqueObjects) {
+  Path box;
+  box.addRect(Rect::fromLTWH(30, 20, 40, 30));
+  for (bool transparent : {false, true}) {
+    TestSurface s(100, 100);
+    s.canvas().drawShadow(box, Color::black(), 8, transparent);
+    EXPECT_GT(s.alpha(50, 56), 20) << transparent;  // below the box
+    EXPECT_GT(s.alpha(50, 56), s.alpha(50, 14)) << transparent;  // more below than above
+    EXPECT_EQ(s.alpha(50, 35) > 0, transparent);
+    EXPECT_EQ(s.alpha(50, 99), 0);
+  }
+  TestSurface flat(100, 100);
+  flat.canvas().drawShadow(box, Color::black(), 0, true);
+  EXPECT_EQ(flat.alpha(50, 56), 0);
+}
+
 TEST(CanvasTransform, SkewRotateAndMatrix) {
   TestSurface s(60, 60);
   Canvas& c = s.canvas();

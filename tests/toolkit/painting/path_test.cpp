@@ -97,6 +97,18 @@ TEST(DashPath, AlternatesDrawnAndGapLengths) {
   circle.addOval(Rect::fromCircle({0, 0}, 50));
   const double total = PathMetrics(circle).totalLength();
   EXPECT_NEAR(PathMetrics(dashPath(circle, {4, 4})).totalLength(), total / 2, 4.0);
+  // The place in the pattern carries over between contours, each of which starts drawing.
+  Path two;
+  two.moveTo(0, 0);
+  two.lineTo(12, 0);
+  two.moveTo(0, 10);
+  two.lineTo(20, 10);
+  const PathMetrics pieces(dashPath(two, {10, 5, 3, 2}));
+  ASSERT_EQ(pieces.contours().size(), 3u);
+  EXPECT_NEAR(pieces.contours()[0].length(), 10, 1e-9);
+  EXPECT_NEAR(pieces.contours()[1].length(), 3, 1e-9);
+  EXPECT_NEAR(pieces.contours()[2].getTangentForOffset(0)->position.dx, 5, 1e-9);
+  EXPECT_NEAR(pieces.contours()[2].length(), 10, 1e-9);
   // No pattern at all leaves the path whole rather than looping forever.
   EXPECT_NEAR(PathMetrics(dashPath(circle, {0, 0})).totalLength(), total, 1e-9);
 }
