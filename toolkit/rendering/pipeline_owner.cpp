@@ -1,10 +1,13 @@
 #include "toolkit/rendering/pipeline_owner.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "toolkit/rendering/layer.h"
 #include "toolkit/rendering/painting_context.h"
 #include "toolkit/rendering/render_object.h"
+#include "toolkit/rendering/rendering_error.h"
 
 namespace ui {
 
@@ -77,6 +80,7 @@ std::vector<RenderObject*> takeSorted(std::vector<RenderObject*>& list, bool dee
 
 void PipelineOwner::flushLayout() {
   doingLayout_ = true;
+  std::vector<RenderObject*> failed;
   // Layout callbacks (builders that run during layout) may dirty more nodes: repeat until
   // nothing is left.
   while (!nodesNeedingLayout_.empty()) {
@@ -87,10 +91,19 @@ void PipelineOwner::flushLayout() {
     for (std::size_t i = 0; i < nodesInFlight_.size(); ++i) {
       RenderObject* node = nodesInFlight_[i];
       if (node == nullptr) continue;
-      if (node->needsLayout_ && node->owner_ == this) node->layoutWithoutResize();
+      if (!node->needsLayout_ || node->owner_ != this) continue;
+      // A failing layout (a builder that throws) costs that subtree this frame, not the app:
+      // the node stays dirty and is tried again in the next frame.
+      try {
+        node->layoutWithoutResize();
+      } catch (const std::exception& e) {
+        reportRenderingError(std::string("layout failed: ") + e.what());
+        failed.push_back(node);
+      }
     }
     nodesInFlight_.clear();
   }
+  for (RenderObject* node : failed) addLayoutNode(node);
   doingLayout_ = false;
 }
 
@@ -111,7 +124,11 @@ void PipelineOwner::flushPaint() {
     // A boundary whose layer is not in the tree is painted by its parent's boundary when that
     // one paints it again (it is dirty too, or the child was dropped from the picture).
     if (node != rootNode_ && node->layer_->parent() == nullptr) continue;
-    PaintingContext::repaintCompositedChild(node);
+    try {
+      PaintingContext::repaintCompositedChild(node);
+    } catch (const std::exception& e) {
+      reportRenderingError(std::string("paint failed: ") + e.what());
+    }
   }
   doingPaint_ = false;
 }

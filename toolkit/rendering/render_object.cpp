@@ -241,10 +241,10 @@ void RenderObject::markNeedsPaint() {
 void RenderObject::paint(PaintingContext&, Offset) {}
 
 void RenderObject::paintWithContext(PaintingContext& context, Offset offset) {
-  // A node whose layout is pending has no valid size to paint with; its boundary paints it
-  // after the next layout.
-  if (needsLayout_) return;
   needsPaint_ = false;
+  // A node whose layout is pending (it failed) has no valid size to paint with: it paints
+  // nothing now, and the layout that completes it marks it for paint again.
+  if (needsLayout_) return;
   if (owner_ != nullptr) ++owner_->stats_.paints;
   paint(context, offset);
 }

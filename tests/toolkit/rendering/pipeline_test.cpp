@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "render_test_support.h"
 #include "toolkit/painting/image.h"
@@ -8,6 +10,7 @@
 #include "toolkit/rendering/flex.h"
 #include "toolkit/rendering/proxy_box.h"
 #include "toolkit/rendering/proxy_effects.h"
+#include "toolkit/rendering/rendering_error.h"
 #include "toolkit/rendering/shifted_box.h"
 
 namespace ui {
@@ -148,6 +151,39 @@ TEST(Pipeline, ViewAtPixelRatioTwoPresentsTwiceThePixels) {
   EXPECT_EQ(last.pixelHeight, 60);
   EXPECT_EQ(h.pixel(19, 19), 0xFF0000FFu);
   EXPECT_EQ(h.pixel(21, 21), 0xFFFFFFFFu);
+  h.setChild(nullptr);
+  align.setChild(nullptr);
+}
+
+TEST(Pipeline, AFailingLayoutIsReportedAndRetriedNextFrame) {
+  class Flaky : public TestBox {
+   public:
+    using TestBox::TestBox;
+    bool fail = true;
+
+   protected:
+    void performLayout() override {
+      if (fail) throw std::runtime_error("bad layout");
+      TestBox::performLayout();
+    }
+  };
+  std::string reported;
+  setRenderingErrorHandler([&](std::string_view m) { reported = m; });
+  Harness h(Size(100, 100));
+  Flaky flaky(Size(10, 10), Color::fromARGB32(0xFF0000FF));
+  RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt, TextDirection::ltr,
+                            &flaky);
+  h.setChild(&align);
+  h.frame();
+  EXPECT_NE(reported.find("bad layout"), std::string::npos);
+  EXPECT_EQ(h.presented, 1);
+  EXPECT_TRUE(h.owner().hasDirtyNodes());
+
+  flaky.fail = false;
+  h.frame();
+  setRenderingErrorHandler(nullptr);
+  EXPECT_EQ(flaky.size(), Size(10, 10));
+  EXPECT_EQ(h.pixel(5, 5), 0xFF0000FFu);
   h.setChild(nullptr);
   align.setChild(nullptr);
 }
