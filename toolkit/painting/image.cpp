@@ -225,7 +225,7 @@ void Image::renderSvg(cairo_t* cr, const Rect& dst) const {
   cairo_restore(cr);
 }
 
-std::vector<std::uint8_t> Image::toRgba() const {
+std::vector<std::uint8_t> Image::toRgba(bool premultiplied) const {
   cairo_surface_t* s = surface();
   std::vector<std::uint8_t> out;
   if (!s) return out;
@@ -239,7 +239,10 @@ std::vector<std::uint8_t> Image::toRgba() const {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t px = row[x];
       const unsigned a = px >> 24;
-      auto un = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+      auto un = [a, premultiplied](unsigned c) {
+        if (premultiplied) return c;
+        return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a);
+      };
       out.push_back(std::uint8_t(un((px >> 16) & 0xFF)));
       out.push_back(std::uint8_t(un((px >> 8) & 0xFF)));
       out.push_back(std::uint8_t(un(px & 0xFF)));

@@ -47,8 +47,9 @@ class Image {
   // Draws the SVG document so that its viewport fills `dst` in the current user space.
   void renderSvg(cairo_t* cr, const Rect& dst) const;
 
-  // Straight RGBA8 of the raster form (for capture and tests).
-  std::vector<std::uint8_t> toRgba() const;
+  // RGBA8 of the raster form, rows from the top (for capture and tests); straight alpha
+  // unless `premultiplied`.
+  std::vector<std::uint8_t> toRgba(bool premultiplied = false) const;
   // PNG bytes of the raster form.
   std::vector<std::uint8_t> encodePng() const;
 

@@ -153,6 +153,7 @@ TEST(ImageRoundTrip, RgbaAndPng) {
   auto img = Image::fromRgba(2, 1, rgba);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->toRgba(), rgba);
+  EXPECT_EQ(img->toRgba(true), (Bytes{255, 0, 0, 255, 0, 0, 128, 128}));
   const auto back = Image::decode(img->encodePng());
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back.image()->toRgba(), rgba);
