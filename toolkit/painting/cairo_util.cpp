@@ -53,13 +53,28 @@ bool needsCoverageComposite(BlendMode mode) {
   }
 }
 
-cairo_matrix_t toCairoMatrix(const Matrix4& m) {
+cairo_matrix_t toCairoMatrix(const Matrix4& m, Offset at) {
   cairo_matrix_t c;
-  // Perspective cannot be expressed; keep the affine part (x/y rows, x/y/translate columns).
-  double w = m.entry(3, 3);
-  if (w == 0) w = 1;
-  cairo_matrix_init(&c, m.entry(0, 0) / w, m.entry(1, 0) / w, m.entry(0, 1) / w,
-                    m.entry(1, 1) / w, m.entry(0, 3) / w, m.entry(1, 3) / w);
+  const double a = m.entry(0, 0), b = m.entry(0, 1), tx = m.entry(0, 3);
+  const double d = m.entry(1, 0), e = m.entry(1, 1), ty = m.entry(1, 3);
+  const double g = m.entry(3, 0), h = m.entry(3, 1), i = m.entry(3, 3);
+  if (g == 0 && h == 0) {
+    const double w = i == 0 ? 1 : i;
+    cairo_matrix_init(&c, a / w, d / w, b / w, e / w, tx / w, ty / w);
+    return c;
+  }
+  const double X = a * at.dx + b * at.dy + tx;
+  const double Y = d * at.dx + e * at.dy + ty;
+  const double W = g * at.dx + h * at.dy + i;
+  if (!(W > 0)) {
+    // The point is behind the viewer: nothing there is visible.
+    cairo_matrix_init(&c, 0, 0, 0, 0, 0, 0);
+    return c;
+  }
+  const double u = X / W, v = Y / W, w2 = W * W;
+  const double xx = (a * W - X * g) / w2, xy = (b * W - X * h) / w2;
+  const double yx = (d * W - Y * g) / w2, yy = (e * W - Y * h) / w2;
+  cairo_matrix_init(&c, xx, yx, xy, yy, u - xx * at.dx - xy * at.dy, v - yx * at.dx - yy * at.dy);
   return c;
 }
 

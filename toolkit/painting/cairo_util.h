@@ -45,7 +45,9 @@ struct ContextRef {
   cairo_t* get() const { return c; }
 };
 
-cairo_matrix_t toCairoMatrix(const Matrix4& m);
+// The 2D affine form of `m`. A perspective matrix has none: it is replaced by the affine map
+// that matches it at `at` (its linearization there), exact at that point and close near it.
+cairo_matrix_t toCairoMatrix(const Matrix4& m, Offset at = {});
 Matrix4 fromCairoMatrix(const cairo_matrix_t& m);
 
 // Straight <-> premultiplied pixel helpers over ARGB32 words.

@@ -308,7 +308,9 @@ void Canvas::skew(double sx, double sy) {
   applyMatrix(m);
 }
 
-void Canvas::transform(const Matrix4& m) { applyMatrix(detail::toCairoMatrix(m)); }
+void Canvas::transform(const Matrix4& m, Offset focus) {
+  applyMatrix(detail::toCairoMatrix(m, focus));
+}
 
 Matrix4 Canvas::getTransform() const {
   cairo_matrix_t m;

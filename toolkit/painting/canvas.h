@@ -48,8 +48,9 @@ class Canvas {
   void scale(double s) { scale(s, s); }
   void rotate(double radians);
   void skew(double sx, double sy);
-  // The 2D affine part of `m` (a perspective matrix is approximated by its affine part).
-  void transform(const Matrix4& m);
+  // Applies `m`. Cairo draws only affine transforms: a perspective matrix is replaced by
+  // the affine map that matches it at `focus` (pass the center of what is drawn).
+  void transform(const Matrix4& m, Offset focus = {});
   Matrix4 getTransform() const;
 
   // Anti-aliased clips feather the edge; hard clips snap to whole device pixels.

@@ -274,6 +274,26 @@ TEST(CanvasTransform, SkewRotateAndMatrix) {
   EXPECT_TRUE(c.getTransform().isIdentity());
 }
 
+TEST(CanvasTransform, PerspectiveIsMatchedAtTheFocusPoint) {
+  Matrix4 m = Matrix4::translation(10, 5);
+  m.setEntry(3, 0, 0.004);  // farther right is farther away
+  m.multiply(Matrix4::rotationZ(0.2));
+  for (Offset focus : {Offset(0, 0), Offset(40, 30)}) {
+    TestSurface s(100, 100);
+    s.canvas().save();
+    s.canvas().transform(m, focus);
+    const Matrix4 applied = s.canvas().getTransform();
+    const Offset want = m.transformPoint(focus);
+    const Offset got = applied.transformPoint(focus);
+    EXPECT_NEAR(got.dx, want.dx, 1e-9);
+    EXPECT_NEAR(got.dy, want.dy, 1e-9);
+    // Nearby points land close to where the true projection puts them.
+    const Offset near = focus + Offset(3, 2);
+    EXPECT_NEAR((applied.transformPoint(near) - m.transformPoint(near)).distance(), 0, 0.2);
+    s.canvas().restore();
+  }
+}
+
 TEST(CanvasRobustness, SingularTransformsAndUnbalancedLayersDoNotBreakTheContext) {
   TestSurface s(20, 20);
   {
