@@ -176,6 +176,29 @@ TEST(BlendMode, CoverageModesBlendEdgePixelsByCoverage) {
   EXPECT_NEAR(edge.blue8(), 128, 3);
 }
 
+TEST(BlendMode, CoverageModesLineUpInsideOffsetLayers) {
+  // A layer whose bounds start away from the origin has its own pixel grid; reading the
+  // destination back must line up with it.
+  for (BlendMode mode : {BlendMode::srcIn, BlendMode::modulate, BlendMode::dstATop}) {
+    testing::TestSurface s(40, 40);
+    Canvas& c = s.canvas();
+    c.saveLayer(Rect::fromLTWH(13, 7, 20, 25), Paint());
+    c.drawRect(Rect::fromLTWH(13, 7, 10, 25), Paint(Color(0xFF0000FFu)));
+    Paint p(Color(0xFFFF0000u));
+    p.blendMode = mode;
+    c.drawRect(Rect::fromLTWH(13, 7, 20, 25), p);
+    c.restore();
+    const auto left = premultiplied(s.pixel(16, 20));
+    const auto want = reference(mode, Color(0xFFFF0000u), Color(0xFF0000FFu));
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(left[i], want[i] * 255, 3) << blendModeName(mode);
+    const auto right = premultiplied(s.pixel(28, 20));
+    const auto wantRight = reference(mode, Color(0xFFFF0000u), Color::transparent());
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(right[i], wantRight[i] * 255, 3) << blendModeName(mode);
+    EXPECT_EQ(s.alpha(5, 5), 0);
+  }
+}
+
 TEST(BlendMode, NamesAreTheOnesWrittenInCode) {
   EXPECT_EQ(blendModeName(BlendMode::srcOver), "srcOver");
   EXPECT_EQ(blendModeName(BlendMode::xor_), "xor");
