@@ -136,6 +136,8 @@ void WidgetsBinding::drawFrame() {
   drawing_ = true;
   buildOwner_.beginFrame();
   std::uint64_t repaintsBefore = pipelineOwner_.stats().layersRepainted;
+  std::uint64_t workBefore = pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints +
+                             buildOwner_.rebuildCount();
   try {
     if (rootNeedsUpdate_) {
       rootNeedsUpdate_ = false;
@@ -167,7 +169,9 @@ void WidgetsBinding::drawFrame() {
   }
   ++framesDrawn_;
   drawing_ = false;
-  if (pipelineOwner_.stats().layersRepainted != repaintsBefore) recheckMice();
+  std::uint64_t workAfter = pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints +
+                            buildOwner_.rebuildCount();
+  if (workAfter != workBefore) recheckMice();
 }
 
 void WidgetsBinding::presentFrame(const PresentedFrame& frame) {
