@@ -6,7 +6,9 @@
 
 namespace zorv::testing {
 
-SessionHarness::SessionHarness(Setup setup) {
+SessionHarness::SessionHarness(Setup setup)
+    : clock(setup.shareClockWith ? setup.shareClockWith->clock : ownClock_) {
+  if (!setup.shareClockWith) scopedClock_ = std::make_unique<ui::ScopedClock>(clock);
   debugHook_ = std::make_unique<ScopedDebugPrintHook>(
       [this](std::string_view line) { diagnostics.emplace_back(line); });
   ZorvBackendOptions options;

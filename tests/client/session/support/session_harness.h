@@ -36,13 +36,15 @@ class SessionHarness {
     // Per attempt (0-based); falls back to `policy`.
     std::function<MemoryChannel::Policy(std::size_t attempt)> policyFor;
     std::function<void(ZorvBackendOptions&)> configure;
+    // Runs on another harness's clock (a nested application's session and its parent).
+    SessionHarness* shareClockWith = nullptr;
   };
 
   SessionHarness() : SessionHarness(Setup{}) {}
   explicit SessionHarness(Setup setup);
   ~SessionHarness();
 
-  ui::ManualClock clock;
+  ui::ManualClock& clock;
   std::shared_ptr<FakeWindowStateSource> window = std::make_shared<FakeWindowStateSource>();
   std::vector<std::shared_ptr<ChannelLog>> channels;
   std::vector<std::string> printed;  // Python output as the session printed it
@@ -67,7 +69,8 @@ class SessionHarness {
   void clearSent();
 
  private:
-  ui::ScopedClock scopedClock_{clock};
+  ui::ManualClock ownClock_;
+  std::unique_ptr<ui::ScopedClock> scopedClock_;
   std::unique_ptr<ScopedDebugPrintHook> debugHook_;
   std::size_t sentMark_ = 0;
   std::size_t markChannel_ = 0;
