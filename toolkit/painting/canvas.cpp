@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <cstdio>
+#include <list>
+#include <mutex>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 #include "toolkit/painting/blur.h"
 #include "toolkit/painting/cairo_util.h"
@@ -367,6 +372,9 @@ namespace {
 
 struct DrawOp {
   AddPath addPath;
+  // Names the shape up to a translation (fills of simple shapes), so that the blurred
+  // coverage of a shadow can be reused wherever the same shape is drawn again.
+  std::string cacheKey;
   bool stroke = false;
   cairo_fill_rule_t fillRule = CAIRO_FILL_RULE_WINDING;
   // Sets a pattern source (images); null: the paint's color or shader.
@@ -388,39 +396,56 @@ static void setPaintSource(cairo_t* cr, const DrawOp& op, const Paint& paint) {
   }
 }
 
-static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  const double sx = std::hypot(ctm.xx, ctm.yx), sy = std::hypot(ctm.xy, ctm.yy);
-  // Past this a blur is a flat wash; bigger sigmas would only cost memory and time.
-  constexpr double kMaxSigma = 200;
-  const double sigma = std::min(paint.maskFilter->sigma, kMaxSigma / std::max({sx, sy, 1e-9}));
-  const double sigmaX = sigma * sx, sigmaY = sigma * sy;
-  const int reach = blurExtent(std::max(sigmaX, sigmaY)) + 2;
-
-  // The shape's extents in device space, grown by the blur and cut to the clip's reach.
-  cairo_save(cr);
-  op.addPath(cr);
-  double x0, y0, x1, y1;
-  if (op.stroke) {
-    cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-  } else {
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+// Blurred coverage masks of simple shapes, reused across paints: a list of cards with
+// shadows repaints on every scroll step, and blurring is the expensive part of a shadow.
+class MaskCache {
+ public:
+  static MaskCache& instance() {
+    static MaskCache cache;
+    return cache;
   }
-  cairo_new_path(cr);
-  cairo_restore(cr);
-  Rect dev = detail::fromCairoMatrix(ctm).transformRect(Rect::fromLTRB(x0, y0, x1, y1));
-  dev = dev.inflate(reach).intersect(deviceClipExtents(cr).inflate(reach)).roundOut();
-  if (dev.isEmpty()) return;
-  const int w = int(dev.width()), h = int(dev.height());
+  cairo_surface_t* find(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return cairo_surface_reference(it->second->second.get());
+  }
+  void insert(const std::string& key, cairo_surface_t* mask) {
+    std::lock_guard lock(mutex_);
+    if (index_.count(key)) return;
+    bytes_ += sizeOf(mask);
+    entries_.emplace_front(key, SurfaceRef(cairo_surface_reference(mask)));
+    index_[key] = entries_.begin();
+    while (bytes_ > kMaxBytes && entries_.size() > 1) {
+      bytes_ -= sizeOf(entries_.back().second.get());
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+  }
 
+ private:
+  static constexpr std::size_t kMaxBytes = 32u << 20;
+  static std::size_t sizeOf(cairo_surface_t* s) {
+    return std::size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+  }
+  std::mutex mutex_;
+  std::list<std::pair<std::string, SurfaceRef>> entries_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, SurfaceRef>>::iterator> index_;
+  std::size_t bytes_ = 0;
+};
+
+// Renders the op's coverage into a new A8 surface covering `dev` (device pixels), with an
+// extra device-space shift, blurred and shaped per the blur style.
+SurfaceRef blurredCoverage(const DrawOp& op, const Paint& paint, const cairo_matrix_t& ctm,
+                           const Rect& dev, Offset shift, double sigmaX, double sigmaY) {
+  const int w = int(dev.width()), h = int(dev.height());
   // Coverage only: an alpha plane is a quarter of the work of a color one.
   SurfaceRef mask(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-  if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return;
-  SurfaceRef original;
+  if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return SurfaceRef();
   {
     ContextRef m(mask.get());
-    cairo_translate(m.get(), -dev.left, -dev.top);
+    cairo_translate(m.get(), -dev.left + shift.dx, -dev.top + shift.dy);
     cairo_transform(m.get(), &ctm);
     applyStroke(m.get(), paint);
     cairo_set_fill_rule(m.get(), op.fillRule);
@@ -434,6 +459,7 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
     }
   }
   const BlurStyle style = paint.maskFilter->style;
+  SurfaceRef original;
   if (style != BlurStyle::normal) {
     original = SurfaceRef(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
     ContextRef c(original.get());
@@ -464,6 +490,62 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
       }
     }
     cairo_surface_mark_dirty(mask.get());
+  }
+  return mask;
+}
+
+static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  const double sx = std::hypot(ctm.xx, ctm.yx), sy = std::hypot(ctm.xy, ctm.yy);
+  // Past this a blur is a flat wash; bigger sigmas would only cost memory and time.
+  constexpr double kMaxSigma = 200;
+  const double sigma = std::min(paint.maskFilter->sigma, kMaxSigma / std::max({sx, sy, 1e-9}));
+  const double sigmaX = sigma * sx, sigmaY = sigma * sy;
+  const int reach = blurExtent(std::max(sigmaX, sigmaY)) + 2;
+
+  // The shape's extents in device space, grown by the blur and cut to the clip's reach.
+  cairo_save(cr);
+  op.addPath(cr);
+  double x0, y0, x1, y1;
+  if (op.stroke) {
+    cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+  } else {
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+  const Rect shape = detail::fromCairoMatrix(ctm).transformRect(Rect::fromLTRB(x0, y0, x1, y1));
+  SurfaceRef mask;
+  Rect dev;
+  const Rect whole = shape.inflate(reach);
+  if (!op.cacheKey.empty() && !op.stroke && whole.width() * whole.height() <= 4e6) {
+    // Cached masks are keyed by the shape and by where it falls within a pixel, snapped to
+    // 1/32 of a pixel; the mask covers the whole blur, whatever the clip.
+    const double fx = shape.left - std::floor(shape.left);
+    const double fy = shape.top - std::floor(shape.top);
+    const double qx = std::round(fx * 32) / 32, qy = std::round(fy * 32) / 32;
+    dev = Rect::fromLTRB(std::floor(shape.left) - reach, std::floor(shape.top) - reach,
+                         std::ceil(shape.right + (qx - fx)) + reach,
+                         std::ceil(shape.bottom + (qy - fy)) + reach);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "|%.6g,%.6g,%.6g,%.6g|%g,%g|%.4g,%.4g|%d%d|%dx%d", ctm.xx,
+                  ctm.yx, ctm.xy, ctm.yy, qx, qy, sigmaX, sigmaY,
+                  int(paint.maskFilter->style), paint.isAntiAlias ? 1 : 0, int(dev.width()),
+                  int(dev.height()));
+    const std::string key = op.cacheKey + buf;
+    MaskCache& cache = MaskCache::instance();
+    mask = SurfaceRef(cache.find(key));
+    if (!mask.get()) {
+      mask = blurredCoverage(op, paint, ctm, dev, Offset(qx - fx, qy - fy), sigmaX, sigmaY);
+      if (!mask.get()) return;
+      cache.insert(key, mask.get());
+    }
+  } else {
+    dev = whole.intersect(deviceClipExtents(cr).inflate(reach)).roundOut();
+    if (dev.isEmpty()) return;
+    mask = blurredCoverage(op, paint, ctm, dev, Offset(), sigmaX, sigmaY);
+    if (!mask.get()) return;
   }
   cairo_save(cr);
   setPaintSource(cr, op, paint);
@@ -568,8 +650,10 @@ void Canvas::drawLine(Offset a, Offset b, const Paint& paint) {
   drawOp(*this, cr_, op, paint);
 }
 
-void Canvas::drawShape(const Path* path, const Paint& paint, bool forceStroke) {
+void Canvas::drawShape(const Path* path, const Paint& paint, bool forceStroke,
+                       const std::string& cacheKey) {
   DrawOp op;
+  op.cacheKey = cacheKey;
   op.stroke = forceStroke || paint.style == PaintingStyle::stroke;
   op.fillRule = path->fillType == PathFillType::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
                                                         : CAIRO_FILL_RULE_WINDING;
@@ -577,8 +661,21 @@ void Canvas::drawShape(const Path* path, const Paint& paint, bool forceStroke) {
   drawOp(*this, cr_, op, paint);
 }
 
+namespace {
+std::string shapeKey(char kind, std::initializer_list<double> values) {
+  std::string key(1, kind);
+  char buf[32];
+  for (double v : values) {
+    std::snprintf(buf, sizeof buf, ",%.6g", v);
+    key += buf;
+  }
+  return key;
+}
+}  // namespace
+
 void Canvas::drawRect(const Rect& r, const Paint& paint) {
   DrawOp op;
+  op.cacheKey = shapeKey('R', {r.width(), r.height()});
   op.stroke = paint.style == PaintingStyle::stroke;
   op.addPath = [r](cairo_t* cr) {
     cairo_new_path(cr);
@@ -590,7 +687,11 @@ void Canvas::drawRect(const Rect& r, const Paint& paint) {
 void Canvas::drawRRect(const RRect& rr, const Paint& paint) {
   Path p;
   p.addRRect(rr);
-  drawShape(&p, paint);
+  const RRect s = rr.scaleRadii();
+  drawShape(&p, paint, false,
+            shapeKey('Q', {s.width(), s.height(), s.tlRadius.x, s.tlRadius.y, s.trRadius.x,
+                           s.trRadius.y, s.brRadius.x, s.brRadius.y, s.blRadius.x,
+                           s.blRadius.y}));
 }
 
 void Canvas::drawDRRect(const RRect& outer, const RRect& inner, const Paint& paint) {
@@ -604,7 +705,7 @@ void Canvas::drawDRRect(const RRect& outer, const RRect& inner, const Paint& pai
 void Canvas::drawOval(const Rect& r, const Paint& paint) {
   Path p;
   p.addOval(r);
-  drawShape(&p, paint);
+  drawShape(&p, paint, false, shapeKey('O', {r.width(), r.height()}));
 }
 
 void Canvas::drawCircle(Offset c, double radius, const Paint& paint) {

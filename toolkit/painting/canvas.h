@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "toolkit/foundation/geometry.h"
@@ -88,7 +89,8 @@ class Canvas {
 
  private:
   struct Frame;
-  void drawShape(const Path* path, const Paint& paint, bool forceStroke = false);
+  void drawShape(const Path* path, const Paint& paint, bool forceStroke = false,
+                 const std::string& cacheKey = {});
   void applyMatrix(const cairo_matrix_t& m);
   void beginLayer(const std::optional<Rect>& bounds, const Paint& paint,
                   const ImageFilter* backdrop);

@@ -200,6 +200,29 @@ TEST(CanvasMaskFilter, BlurStylesTreatInsideAndOutsideDifferently) {
   }
 }
 
+TEST(CanvasMaskFilter, ReusedShadowMasksMatchFreshOnes) {
+  Paint p(Color::black());
+  p.maskFilter = MaskFilter::blur(BlurStyle::normal, 3);
+  const Rect r = Rect::fromLTWH(20.3, 20.6, 30, 20);
+  // The same rect, first drawn elsewhere under a clip that cuts it in half, then here.
+  TestSurface cached(80, 80);
+  cached.canvas().save();
+  cached.canvas().clipRect(Rect::fromLTWH(0, 0, 30, 80));
+  cached.canvas().drawRect(r.shift({2, 3}), p);
+  cached.canvas().restore();
+  TestSurface reused(80, 80);
+  reused.canvas().drawRect(r, p);
+  // A path is never cached: the reference.
+  TestSurface fresh(80, 80);
+  Path path;
+  path.addRect(r);
+  fresh.canvas().drawPath(path, p);
+  for (int y = 10; y < 55; y += 3)
+    for (int x = 10; x < 65; x += 3)
+      EXPECT_NEAR(reused.alpha(x, y), fresh.alpha(x, y), 3) << x << "," << y;
+  EXPECT_GT(reused.alpha(55, 30), 0);  // the far side the first clip had cut away
+}
+
 TEST(CanvasDraw, StrokesHairlinesPointsAndArcs) {
   TestSurface s(60, 60);
   Canvas& c = s.canvas();
