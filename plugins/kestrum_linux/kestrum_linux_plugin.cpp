@@ -1,5 +1,8 @@
 #include "plugins/kestrum_linux/kestrum_linux_plugin.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 #include "plugins/common/method_channel.h"
@@ -88,4 +91,10 @@ void runPython(AmbrelMethodCall* call, const msgpack::object& args) {
 extern "C" void kestrum_linux_plugin_register_with_registrar(AmbrelPluginRegistrar* registrar) {
   ambrel::plugins::serveChannel(registrar, "kestrum_linux",
                                 {{"runPython", ambrel::kestrum::runPython}});
+}
+
+extern "C" void kestrum_linux_plugin_exit_if_running(int status) {
+  if (!ambrel::kestrum::pythonRunning()) return;
+  std::fflush(nullptr);
+  _exit(status);
 }

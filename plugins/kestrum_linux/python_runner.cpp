@@ -15,6 +15,7 @@ namespace ambrel::kestrum {
 namespace {
 
 std::atomic<bool> g_claimed{false};
+std::atomic<bool> g_running{false};
 
 void postResult(std::function<void(std::string)> onStarted, std::string error) {
   struct Result {
@@ -69,6 +70,7 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
+    g_running = false;
     postResult(std::move(onStarted), statusText(status));
     return;
   }
@@ -84,6 +86,7 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
     PyErr_Print();
     postResult(std::move(onStarted), "Python could not start: sys.path cannot be set");
     Py_FinalizeEx();
+    g_running = false;
     return;
   }
   postResult(std::move(onStarted), {});
@@ -93,6 +96,7 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
   PyRun_SimpleString(request.script.c_str());
   // Waits for the program's own non-daemon threads and runs its atexit handlers.
   Py_FinalizeEx();
+  g_running = false;
 }
 
 }  // namespace
@@ -104,6 +108,7 @@ bool startPython(const PythonRunRequest& request, std::function<void(std::string
     if (refusal) *refusal = "The Python interpreter has already been started in this process";
     return false;
   }
+  g_running = true;
   // Before the thread exists: setenv is not safe while another thread may read the
   // environment, and the interpreter copies os.environ when it starts.
   for (const auto& [name, value] : request.environment) {
@@ -113,6 +118,10 @@ bool startPython(const PythonRunRequest& request, std::function<void(std::string
   // still running, and a joinable std::thread destroyed at exit would abort the process.
   std::thread(runInterpreter, request, std::move(onStarted)).detach();
   return true;
+}
+
+bool pythonRunning() {
+  return g_running;
 }
 
 }  // namespace ambrel::kestrum

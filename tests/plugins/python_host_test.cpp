@@ -145,6 +145,21 @@ TEST_F(PythonHostTest, OnlyOneInterpreterPerProcessAndANormalEndIsClean) {
       << child.out;
 }
 
+TEST_F(PythonHostTest, ReturningFromMainWhilePythonIsBusyEndsCleanly) {
+  installMain(
+      "import os, ssl, json\n"
+      "os.write(int(os.environ['AMBREL_TEST_EXIT_FD']), b'6')\n"
+      // Allocating and calling into native libraries while the process tears down.
+      "while True:\n"
+      "  ssl.create_default_context()\n"
+      "  json.loads(json.dumps({'k': list(range(100))}))\n");
+  for (int round = 0; round < 5; ++round) {
+    ChildResult child = runChild({"return", appDir + "/main.pyc", writeScript(kRunMain)});
+    EXPECT_FALSE(child.signalled) << child.err;
+    EXPECT_EQ(child.exitCode, 6) << child.out << child.err;
+  }
+}
+
 TEST_F(PythonHostTest, UncaughtExceptionIsPrintedAndTheShellKeepsRunning) {
   installMain(
       "import atexit, os\n"

@@ -2,7 +2,10 @@
 // "kestrum_linux" channel. The script tells this process its exit code through a pipe, and
 // the process then ends with exit() while Python may still be running, as the app does.
 //
-//   python_host_child run|twice <app-path> <script-file> [NAME=VALUE...]
+//   python_host_child run|twice|return <app-path> <script-file> [NAME=VALUE...]
+//
+// "return" ends the way the host's main() does when its window closes, instead of calling
+// exit() from the main loop.
 //   python_host_child bad
 
 #include <glib-unix.h>
@@ -28,6 +31,9 @@ using Bytes = std::vector<std::uint8_t>;
 AmbrelPluginRegistry* g_registry = nullptr;
 int g_pendingReplies = 0;
 int g_exitPipe[2] = {-1, -1};
+bool g_returnFromMain = false;
+int g_exitCode = 0;
+GMainLoop* g_loop = nullptr;
 
 void watchExitPipe() {
   g_unix_fd_add(
@@ -117,7 +123,8 @@ int main(int argc, char** argv) {
     });
     // Nothing started, so nothing will ever write the exit code: end by ourselves.
     if (write(g_exitPipe[1], "0", 1) != 1) return 2;
-  } else if ((mode == "run" || mode == "twice") && argc >= 4) {
+  } else if ((mode == "run" || mode == "twice" || mode == "return") && argc >= 4) {
+    g_returnFromMain = mode == "return";
     std::ifstream file(argv[3]);
     std::stringstream script;
     script << file.rdbuf();
@@ -143,7 +150,10 @@ int main(int argc, char** argv) {
         std::_Exit(99);
       },
       nullptr);
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_main_loop_run(loop);
-  return 0;
+  g_loop = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(g_loop);
+  g_main_loop_unref(g_loop);
+  ambrel_plugin_registry_free(g_registry);
+  kestrum_linux_plugin_exit_if_running(g_exitCode);
+  return g_exitCode;
 }
