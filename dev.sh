@@ -42,6 +42,8 @@ install_deps() {
 }
 
 build() {
+  # Cache hits across checkouts (CI builds a fresh clone in another directory).
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$BUILD_DIR" -j2
 }
