@@ -29,12 +29,17 @@ void RenderBoxContainer::insert(RenderBox* child, RenderBox* after) {
     move(child, after);
     return;
   }
-  auto pos = children_.begin();
-  if (after != nullptr) {
-    auto it = std::find(children_.begin(), children_.end(), after);
-    pos = it == children_.end() ? children_.end() : it + 1;
+  if (after != nullptr && !children_.empty() && children_.back() == after) {
+    // Appending is how lists are built: keep it constant time.
+    children_.push_back(child);
+  } else {
+    auto pos = children_.begin();
+    if (after != nullptr) {
+      auto it = std::find(children_.begin(), children_.end(), after);
+      pos = it == children_.end() ? children_.end() : it + 1;
+    }
+    children_.insert(pos, child);
   }
-  children_.insert(pos, child);
   adoptChild(child);
 }
 
