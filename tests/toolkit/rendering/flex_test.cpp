@@ -110,6 +110,14 @@ TEST(RenderFlex, TextDirectionAndVerticalDirectionReverseTheMainAxis) {
   column.layout(BoxConstraints::tight(Size(100, 100)), true);
   EXPECT_EQ(offsetOf(&a).dy, 90);
   EXPECT_EQ(offsetOf(&b).dy, 65);
+
+  // In a column, right-to-left text puts the cross-axis start on the right.
+  column.setTextDirection(TextDirection::rtl);
+  column.setCrossAxisAlignment(CrossAxisAlignment::start);
+  column.layout(BoxConstraints::tight(Size(100, 100)), true);
+  EXPECT_EQ(offsetOf(&a).dx, 90);
+  EXPECT_EQ(offsetOf(&b).dx, 80);
+  column.removeAll();
 }
 
 TEST(RenderFlex, MainAxisSizeMinShrinkWraps) {
