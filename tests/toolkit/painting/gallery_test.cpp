@@ -297,6 +297,22 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
                  join);
   });
 
+  // Elevation shadows and a dashed rounded outline.
+  next([&](const Rect& r) {
+    Path card;
+    card.addRRect(RRect::fromRectXY(Rect::fromLTWH(r.left, r.top, 60, 50), 8, 8));
+    c.drawShadow(card, Color::black(), 10, false);
+    c.drawPath(card, Paint(Color::white()));
+    Path outline;
+    outline.addRRect(RRect::fromRectXY(Rect::fromLTWH(r.left + 80, r.top, 60, 50), 12, 12));
+    c.drawPath(dashPath(outline, {6, 4}), Paint::stroke(Color(0xFF1E88E5), 2));
+    Path wave;
+    wave.moveTo(r.left, r.bottom - 10);
+    for (int i = 0; i < 4; ++i)
+      wave.relativeConicTo(18, -30, 36, 0, i % 2 ? 3.0 : 0.4);
+    c.drawPath(wave, Paint::stroke(Color(0xFF43A047), 3));
+  });
+
   const char* dir = std::getenv("TMPDIR");
   const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/ambrel-painting-gallery.png";
   s.writePng(path);
