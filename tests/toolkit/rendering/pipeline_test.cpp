@@ -59,6 +59,45 @@ TEST(Pipeline, RelayoutBoundaryStopsLayoutPropagation) {
   align.setChild(nullptr);
 }
 
+TEST(Pipeline, WhatMakesARelayoutBoundary) {
+  // A parent that lays its child out with given constraints and parentUsesSize.
+  class Probe : public RenderBoxWithChild {
+   public:
+    BoxConstraints childConstraints;
+    bool usesSize = true;
+
+   protected:
+    void performLayout() override {
+      child_->layout(childConstraints, usesSize);
+      setSize(constraints().biggest());
+    }
+  };
+  struct Case {
+    const char* name;
+    BoxConstraints constraints;
+    bool usesSize;
+    bool offstage;  // an offstage box is sized by its parent
+    bool boundary;
+  } cases[] = {
+      {"loose, size used", BoxConstraints::loose(Size(50, 50)), true, false, false},
+      {"loose, size unused", BoxConstraints::loose(Size(50, 50)), false, false, true},
+      {"tight", BoxConstraints::tight(Size(50, 50)), true, false, true},
+      {"sized by parent", BoxConstraints::loose(Size(50, 50)), true, true, true},
+  };
+  for (const auto& k : cases) {
+    TestBox leaf(Size(10, 10));
+    RenderOffstage child(k.offstage, &leaf);
+    Probe probe;
+    probe.childConstraints = k.constraints;
+    probe.usesSize = k.usesSize;
+    probe.setChild(&child);
+    probe.layout(BoxConstraints::tight(Size(100, 100)));
+    EXPECT_EQ(child.isRelayoutBoundary(), k.boundary) << k.name;
+    probe.setChild(nullptr);
+    child.setChild(nullptr);
+  }
+}
+
 TEST(Pipeline, RepaintBoundaryIsReRecordedOnlyWhenDirty) {
   Harness h(Size(200, 100));
   TestBox inside(Size(50, 50), Color::fromARGB32(0xFF00FF00));
