@@ -32,6 +32,15 @@ TEST(ValueMap, KeepsOrderThroughSetRemoveAndCompaction) {
   EXPECT_EQ(m.find("k4"), nullptr);
   EXPECT_TRUE(m.get("absent").isNull());
 
+  // Removed and added again: found at its new place, past the old slot.
+  ValueMap big;
+  for (int i = 0; i < 20; ++i) big.set("k" + std::to_string(i), Value(i));
+  big.remove("k5");
+  big.set("k5", Value("again"));
+  EXPECT_EQ(big.get("k5"), Value("again"));
+  EXPECT_EQ(big.keys().back(), "k5");
+  EXPECT_EQ(big.size(), 20u);
+
   ValueMap copy = m;  // a copy has its own index
   copy.remove("k3");
   EXPECT_TRUE(m.contains("k3"));
