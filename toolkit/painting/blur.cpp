@@ -124,6 +124,71 @@ void blurLines(std::uint8_t* data, int n, int lines, std::ptrdiff_t pixelStep,
   }
 }
 
+// The vertical axis, a block of columns at a time: each step works on whole rows of the
+// block, which keeps memory access sequential (a column at a time strides through memory).
+template <int C>
+void blurColumns(std::uint8_t* data, int width, int height, std::ptrdiff_t stride,
+                 const AxisPlan& plan, TileMode mode) {
+  constexpr int kBlock = 128;
+  const int pad = plan.pad;
+  const int total = height + 2 * pad;
+  std::vector<int> source(total);
+  for (int i = 0; i < total; ++i) source[i] = tileIndex(i - pad, height, mode);
+  for (int x0 = 0; x0 < width; x0 += kBlock) {
+    const int bw = std::min(kBlock, width - x0);
+    const int len = bw * C;  // floats per row of the block
+    std::vector<float> a(std::size_t(total) * len), b(std::size_t(total) * len);
+    for (int i = 0; i < total; ++i) {
+      float* row = &a[std::size_t(i) * len];
+      if (source[i] < 0) {
+        std::fill(row, row + len, 0.f);
+        continue;
+      }
+      const std::uint8_t* src = data + source[i] * stride + x0 * C;
+      for (int j = 0; j < len; ++j) row[j] = float(src[j]);
+    }
+    if (!plan.kernel.empty()) {
+      const int r = int(plan.kernel.size() / 2);
+      std::fill(b.begin(), b.end(), 0.f);
+      for (int i = r; i < total - r; ++i) {
+        float* out = &b[std::size_t(i) * len];
+        for (int k = -r; k <= r; ++k) {
+          const float w = plan.kernel[k + r];
+          const float* in = &a[std::size_t(i + k) * len];
+          for (int j = 0; j < len; ++j) out[j] += in[j] * w;
+        }
+      }
+      a.swap(b);
+    } else {
+      std::vector<float> sum(len);
+      for (int w : plan.widths) {
+        const int r = (w - 1) / 2;
+        const float inv = 1.f / float(w);
+        std::fill(sum.begin(), sum.end(), 0.f);
+        for (int k = 0; k < w; ++k) {
+          const float* in = &a[std::size_t(k) * len];
+          for (int j = 0; j < len; ++j) sum[j] += in[j];
+        }
+        for (int i = r; i < total - r; ++i) {
+          float* out = &b[std::size_t(i) * len];
+          for (int j = 0; j < len; ++j) out[j] = sum[j] * inv;
+          if (i + r + 1 < total) {
+            const float* add = &a[std::size_t(i + r + 1) * len];
+            const float* sub = &a[std::size_t(i - r) * len];
+            for (int j = 0; j < len; ++j) sum[j] += add[j] - sub[j];
+          }
+        }
+        a.swap(b);
+      }
+    }
+    for (int y = 0; y < height; ++y) {
+      const float* row = &a[std::size_t(y + pad) * len];
+      std::uint8_t* dst = data + y * stride + x0 * C;
+      for (int j = 0; j < len; ++j) dst[j] = std::uint8_t(std::clamp(row[j] + 0.5f, 0.f, 255.f));
+    }
+  }
+}
+
 void blurPlane(std::uint8_t* data, int width, int height, int stride, int channels,
                double sigmaX, double sigmaY, TileMode mode) {
   if (sigmaX > 0.05) {
@@ -137,9 +202,9 @@ void blurPlane(std::uint8_t* data, int width, int height, int stride, int channe
   if (sigmaY > 0.05) {
     const AxisPlan plan(sigmaY);
     if (channels == 4) {
-      blurLines<4>(data, height, width, stride, 4, plan, mode);
+      blurColumns<4>(data, width, height, stride, plan, mode);
     } else {
-      blurLines<1>(data, height, width, stride, 1, plan, mode);
+      blurColumns<1>(data, width, height, stride, plan, mode);
     }
   }
 }
