@@ -107,8 +107,8 @@ void BM_OneLeafChangeInTenThousandNodes(benchmark::State& state) {
     owner.flushCompositingBits();
     owner.flushPaint();
   }
-  state.counters["layouts/frame"] =
-      benchmark::Counter(static_cast<double>(owner.stats().layouts), benchmark::Counter::kAvgIterations);
+  state.counters["layouts/frame"] = benchmark::Counter(static_cast<double>(owner.stats().layouts),
+                                                       benchmark::Counter::kAvgIterations);
   view.setChild(nullptr);
 }
 BENCHMARK(BM_OneLeafChangeInTenThousandNodes)->Unit(benchmark::kMicrosecond);

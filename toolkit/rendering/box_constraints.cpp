@@ -8,10 +8,13 @@ namespace ui {
 
 namespace {
 
-double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
+double clampTo(double v, double lo, double hi) {
+  return std::max(lo, std::min(hi, v));
+}
 
 double lerpBound(double a, double b, double t) {
-  if (std::isinf(a) || std::isinf(b)) return (std::isinf(a) && std::isinf(b)) ? a : (t < 0.5 ? a : b);
+  if (std::isinf(a) || std::isinf(b))
+    return (std::isinf(a) && std::isinf(b)) ? a : (t < 0.5 ? a : b);
   return a + (b - a) * t;
 }
 
@@ -37,7 +40,9 @@ BoxConstraints BoxConstraints::tightForFinite(double width, double height) {
   return {std::isinf(width) ? 0 : width, width, std::isinf(height) ? 0 : height, height};
 }
 
-BoxConstraints BoxConstraints::loose(Size size) { return {0, size.width, 0, size.height}; }
+BoxConstraints BoxConstraints::loose(Size size) {
+  return {0, size.width, 0, size.height};
+}
 
 BoxConstraints BoxConstraints::expand(std::optional<double> width, std::optional<double> height) {
   return {width.value_or(kInfinity), width.value_or(kInfinity), height.value_or(kInfinity),

@@ -42,9 +42,9 @@ bool RenderClipRect::hitTest(BoxHitTestResult& result, Offset position) {
 
 void RenderClipRect::paint(PaintingContext& context, Offset offset) {
   if (child_ == nullptr) return;
-  context.pushClipRect(needsCompositing(), offset, clipRect(),
-                       [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); },
-                       clipBehavior_);
+  context.pushClipRect(
+      needsCompositing(), offset, clipRect(),
+      [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); }, clipBehavior_);
 }
 
 // -- RRect ---------------------------------------------------------------------------------------
@@ -72,9 +72,9 @@ bool RenderClipRRect::hitTest(BoxHitTestResult& result, Offset position) {
 void RenderClipRRect::paint(PaintingContext& context, Offset offset) {
   if (child_ == nullptr) return;
   const RRect clip = clipRRect();
-  context.pushClipRRect(needsCompositing(), offset, clip.outerRect(), clip,
-                        [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); },
-                        clipBehavior_);
+  context.pushClipRRect(
+      needsCompositing(), offset, clip.outerRect(), clip,
+      [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); }, clipBehavior_);
 }
 
 // -- Oval ----------------------------------------------------------------------------------------
@@ -98,9 +98,9 @@ void RenderClipOval::paint(PaintingContext& context, Offset offset) {
   const Rect oval = ovalRect();
   Path path;
   path.addOval(oval);
-  context.pushClipPath(needsCompositing(), offset, oval, path,
-                       [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); },
-                       clipBehavior_);
+  context.pushClipPath(
+      needsCompositing(), offset, oval, path,
+      [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); }, clipBehavior_);
 }
 
 // -- Path ----------------------------------------------------------------------------------------
@@ -125,9 +125,9 @@ bool RenderClipPath::hitTest(BoxHitTestResult& result, Offset position) {
 void RenderClipPath::paint(PaintingContext& context, Offset offset) {
   if (child_ == nullptr) return;
   const Path path = clipPath();
-  context.pushClipPath(needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()), path,
-                       [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); },
-                       clipBehavior_);
+  context.pushClipPath(
+      needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()), path,
+      [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); }, clipBehavior_);
 }
 
 }  // namespace ui

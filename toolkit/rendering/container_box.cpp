@@ -43,7 +43,9 @@ void RenderBoxContainer::insert(RenderBox* child, RenderBox* after) {
   adoptChild(child);
 }
 
-void RenderBoxContainer::add(RenderBox* child) { insert(child, lastChild()); }
+void RenderBoxContainer::add(RenderBox* child) {
+  insert(child, lastChild());
+}
 
 void RenderBoxContainer::addAll(const std::vector<RenderBox*>& children) {
   for (RenderBox* child : children) add(child);
@@ -89,7 +91,8 @@ void RenderBoxContainer::forgetChild(RenderObject* child) {
 }
 
 void RenderBoxContainer::defaultPaint(PaintingContext& context, Offset offset) {
-  for (RenderBox* child : children_) context.paintChild(child, offset + boxParentData(child)->offset);
+  for (RenderBox* child : children_)
+    context.paintChild(child, offset + boxParentData(child)->offset);
 }
 
 bool RenderBoxContainer::defaultHitTestChildren(BoxHitTestResult& result, Offset position) {

@@ -37,8 +37,7 @@ class RenderBoxContainer : public RenderBox {
   // Hit tests children front to back (last painted first); stops at the first hit.
   bool defaultHitTestChildren(BoxHitTestResult& result, Offset position);
   std::optional<double> defaultComputeDistanceToFirstActualBaseline(TextBaseline baseline) const;
-  std::optional<double> defaultComputeDistanceToHighestActualBaseline(
-      TextBaseline baseline) const;
+  std::optional<double> defaultComputeDistanceToHighestActualBaseline(TextBaseline baseline) const;
 
   std::vector<RenderBox*> children_;
 };

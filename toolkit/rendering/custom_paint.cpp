@@ -30,7 +30,8 @@ void RenderCustomPaint::swapPainter(std::shared_ptr<CustomPainter>& slot,
   if (repaint) markNeedsPaint();
   if (attached()) {
     registration.reset();
-    if (slot && slot->repaint()) registration = ListenerRegistration(slot->repaint(), [this] { markNeedsPaint(); });
+    if (slot && slot->repaint())
+      registration = ListenerRegistration(slot->repaint(), [this] { markNeedsPaint(); });
   }
 }
 
@@ -80,8 +81,7 @@ bool RenderCustomPaint::hitTestSelf(Offset position) {
   return painter_ != nullptr && painter_->hitTest(position).value_or(true);
 }
 
-void RenderCustomPaint::paintWith(CustomPainter& painter, PaintingContext& context,
-                                  Offset offset) {
+void RenderCustomPaint::paintWith(CustomPainter& painter, PaintingContext& context, Offset offset) {
   Canvas& canvas = context.canvas();
   const int saveCount = canvas.getSaveCount();
   canvas.save();

@@ -68,10 +68,14 @@ double RenderFlex::crossSize(const RenderBox* child) const {
 double RenderFlex::intrinsicSize(Axis sizingDirection, double extent, Extent which) const {
   auto childSize = [which](const RenderBox* child, double e) {
     switch (which) {
-      case Extent::minWidth: return child->getMinIntrinsicWidth(e);
-      case Extent::maxWidth: return child->getMaxIntrinsicWidth(e);
-      case Extent::minHeight: return child->getMinIntrinsicHeight(e);
-      case Extent::maxHeight: return child->getMaxIntrinsicHeight(e);
+      case Extent::minWidth:
+        return child->getMinIntrinsicWidth(e);
+      case Extent::maxWidth:
+        return child->getMaxIntrinsicWidth(e);
+      case Extent::minHeight:
+        return child->getMinIntrinsicHeight(e);
+      case Extent::maxHeight:
+        return child->getMaxIntrinsicHeight(e);
     }
     return 0.0;
   };
@@ -129,7 +133,8 @@ double RenderFlex::computeMaxIntrinsicHeight(double width) const {
 }
 
 std::optional<double> RenderFlex::computeDistanceToActualBaseline(TextBaseline baseline) const {
-  if (direction_ == Axis::horizontal) return defaultComputeDistanceToHighestActualBaseline(baseline);
+  if (direction_ == Axis::horizontal)
+    return defaultComputeDistanceToHighestActualBaseline(baseline);
   return defaultComputeDistanceToFirstActualBaseline(baseline);
 }
 
@@ -141,7 +146,8 @@ void RenderFlex::performLayout() {
   const double maxMain = horizontal ? c.maxWidth : c.maxHeight;
   const double maxCross = horizontal ? c.maxHeight : c.maxWidth;
   const bool canFlex = std::isfinite(maxMain);
-  const bool stretch = crossAxisAlignment_ == CrossAxisAlignment::stretch && std::isfinite(maxCross);
+  const bool stretch =
+      crossAxisAlignment_ == CrossAxisAlignment::stretch && std::isfinite(maxCross);
 
   auto make = [horizontal](double minMain, double maxMainV, double minCross, double maxCrossV) {
     return horizontal ? BoxConstraints(minMain, maxMainV, minCross, maxCrossV)
@@ -217,9 +223,14 @@ void RenderFlex::performLayout() {
   double leading = 0;
   double between = 0;
   switch (mainAxisAlignment_) {
-    case MainAxisAlignment::start: break;
-    case MainAxisAlignment::end: leading = remaining; break;
-    case MainAxisAlignment::center: leading = remaining / 2; break;
+    case MainAxisAlignment::start:
+      break;
+    case MainAxisAlignment::end:
+      leading = remaining;
+      break;
+    case MainAxisAlignment::center:
+      leading = remaining / 2;
+      break;
     case MainAxisAlignment::spaceBetween:
       between = count > 1 ? remaining / (count - 1) : 0;
       break;
@@ -243,10 +254,18 @@ void RenderFlex::performLayout() {
     double cross = 0;
     const double childCross = crossSize(child);
     switch (crossAxisAlignment_) {
-      case CrossAxisAlignment::start: cross = flipCross ? crossExtent - childCross : 0; break;
-      case CrossAxisAlignment::end: cross = flipCross ? 0 : crossExtent - childCross; break;
-      case CrossAxisAlignment::center: cross = (crossExtent - childCross) / 2; break;
-      case CrossAxisAlignment::stretch: cross = 0; break;
+      case CrossAxisAlignment::start:
+        cross = flipCross ? crossExtent - childCross : 0;
+        break;
+      case CrossAxisAlignment::end:
+        cross = flipCross ? 0 : crossExtent - childCross;
+        break;
+      case CrossAxisAlignment::center:
+        cross = (crossExtent - childCross) / 2;
+        break;
+      case CrossAxisAlignment::stretch:
+        cross = 0;
+        break;
       case CrossAxisAlignment::baseline:
         if (baselineAligned) {
           const auto distance = child->getDistanceToBaseline(textBaseline_, true);
@@ -268,9 +287,9 @@ void RenderFlex::paint(PaintingContext& context, Offset offset) {
     return;
   }
   if (size().isEmpty()) return;
-  context.pushClipRect(needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
-                       [this](PaintingContext& c, Offset o) { defaultPaint(c, o); },
-                       clipBehavior_);
+  context.pushClipRect(
+      needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
+      [this](PaintingContext& c, Offset o) { defaultPaint(c, o); }, clipBehavior_);
 }
 
 }  // namespace ui

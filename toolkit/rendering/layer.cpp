@@ -11,9 +11,13 @@ namespace ui {
 
 namespace {
 
-bool antiAliased(Clip behavior) { return behavior != Clip::hardEdge; }
+bool antiAliased(Clip behavior) {
+  return behavior != Clip::hardEdge;
+}
 
-Paint alphaPaint(double alpha) { return Paint(Color(alpha, 0, 0, 0)); }
+Paint alphaPaint(double alpha) {
+  return Paint(Color(alpha, 0, 0, 0));
+}
 
 }  // namespace
 
@@ -84,8 +88,7 @@ void OffsetLayer::composite(Canvas& canvas) const {
 std::shared_ptr<Image> OffsetLayer::toImage(const Rect& bounds, double pixelRatio) const {
   if (!(pixelRatio > 0) || !std::isfinite(pixelRatio)) pixelRatio = 1.0;
   const int width = std::max(1, static_cast<int>(std::ceil(bounds.width() * pixelRatio - 1e-9)));
-  const int height =
-      std::max(1, static_cast<int>(std::ceil(bounds.height() * pixelRatio - 1e-9)));
+  const int height = std::max(1, static_cast<int>(std::ceil(bounds.height() * pixelRatio - 1e-9)));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   {
     cairo_t* cr = cairo_create(surface);
@@ -108,7 +111,9 @@ std::shared_ptr<Image> OffsetLayer::toImage(const Rect& bounds, double pixelRati
 PictureLayer::PictureLayer(cairo_surface_t* recording, const Rect& canvasBounds)
     : recording_(cairo_surface_reference(recording)), canvasBounds_(canvasBounds) {}
 
-PictureLayer::~PictureLayer() { cairo_surface_destroy(recording_); }
+PictureLayer::~PictureLayer() {
+  cairo_surface_destroy(recording_);
+}
 
 void PictureLayer::composite(Canvas& canvas) const {
   cairo_t* cr = canvas.cairo();

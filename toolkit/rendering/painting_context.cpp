@@ -10,7 +10,9 @@ namespace ui {
 PaintingContext::PaintingContext(ContainerLayer& containerLayer, const Rect& estimatedBounds)
     : containerLayer_(containerLayer), estimatedBounds_(estimatedBounds) {}
 
-PaintingContext::~PaintingContext() { stopRecordingIfNeeded(); }
+PaintingContext::~PaintingContext() {
+  stopRecordingIfNeeded();
+}
 
 void PaintingContext::repaintCompositedChild(RenderObject* child) {
   if (child->layer_ == nullptr) {
@@ -66,7 +68,9 @@ void PaintingContext::paintChild(RenderObject* child, Offset offset) {
   appendLayer(child->layer_);
 }
 
-void PaintingContext::addLayer(std::shared_ptr<Layer> layer) { appendLayer(std::move(layer)); }
+void PaintingContext::addLayer(std::shared_ptr<Layer> layer) {
+  appendLayer(std::move(layer));
+}
 
 void PaintingContext::pushLayer(std::shared_ptr<ContainerLayer> layer, const Painter& painter,
                                 Offset offset, std::optional<Rect> childPaintBounds) {
@@ -155,11 +159,10 @@ void PaintingContext::pushClipPath(bool needsCompositing, Offset offset, const R
   }
 }
 
-void PaintingContext::pushTransform(bool needsCompositing, Offset offset,
-                                    const Matrix4& transform, const Painter& painter) {
-  const Matrix4 effective =
-      Matrix4::translation(offset.dx, offset.dy) * transform *
-      Matrix4::translation(-offset.dx, -offset.dy);
+void PaintingContext::pushTransform(bool needsCompositing, Offset offset, const Matrix4& transform,
+                                    const Painter& painter) {
+  const Matrix4 effective = Matrix4::translation(offset.dx, offset.dy) * transform *
+                            Matrix4::translation(-offset.dx, -offset.dy);
   if (needsCompositing) {
     pushLayer(std::make_shared<TransformLayer>(effective), painter, offset,
               effective.inverted() ? effective.inverted()->transformRect(estimatedBounds_)

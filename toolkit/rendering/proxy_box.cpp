@@ -55,7 +55,9 @@ void RenderConstrainedBox::performLayout() {
 // -- RenderLimitedBox --------------------------------------------------------------------------
 
 RenderLimitedBox::RenderLimitedBox(double maxWidth, double maxHeight, RenderBox* child)
-    : RenderProxyBox(child), maxWidth_(std::max(0.0, maxWidth)), maxHeight_(std::max(0.0, maxHeight)) {}
+    : RenderProxyBox(child),
+      maxWidth_(std::max(0.0, maxWidth)),
+      maxHeight_(std::max(0.0, maxHeight)) {}
 
 void RenderLimitedBox::setMaxWidth(double v) {
   v = std::max(0.0, v);
@@ -89,7 +91,9 @@ void RenderLimitedBox::performLayout() {
 // -- RenderAspectRatio -------------------------------------------------------------------------
 
 namespace {
-double validRatio(double v) { return (std::isfinite(v) && v > 0) ? v : 1.0; }
+double validRatio(double v) {
+  return (std::isfinite(v) && v > 0) ? v : 1.0;
+}
 }  // namespace
 
 RenderAspectRatio::RenderAspectRatio(double aspectRatio, RenderBox* child)
@@ -269,8 +273,7 @@ double RenderOffstage::computeMaxIntrinsicHeight(double width) const {
   return offstage_ ? 0 : RenderProxyBox::computeMaxIntrinsicHeight(width);
 }
 
-std::optional<double> RenderOffstage::computeDistanceToActualBaseline(
-    TextBaseline baseline) const {
+std::optional<double> RenderOffstage::computeDistanceToActualBaseline(TextBaseline baseline) const {
   if (offstage_) return std::nullopt;
   return RenderProxyBox::computeDistanceToActualBaseline(baseline);
 }

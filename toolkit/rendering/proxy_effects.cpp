@@ -11,7 +11,9 @@ namespace ui {
 // -- RenderOpacity -------------------------------------------------------------------------------
 
 namespace {
-double clampOpacity(double v) { return std::isnan(v) ? 1.0 : std::clamp(v, 0.0, 1.0); }
+double clampOpacity(double v) {
+  return std::isnan(v) ? 1.0 : std::clamp(v, 0.0, 1.0);
+}
 }  // namespace
 
 RenderOpacity::RenderOpacity(double opacity, RenderBox* child)
@@ -36,9 +38,8 @@ void RenderOpacity::paint(PaintingContext& context, Offset offset) {
     context.paintChild(child_, offset);
     return;
   }
-  context.pushOpacity(offset, opacity_, [this](PaintingContext& c, Offset o) {
-    c.paintChild(child_, o);
-  });
+  context.pushOpacity(offset, opacity_,
+                      [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); });
 }
 
 // -- Pointer behaviour ---------------------------------------------------------------------------
@@ -82,9 +83,8 @@ void RenderColorFiltered::setColorFilter(const ColorFilter& f) {
 
 void RenderColorFiltered::paint(PaintingContext& context, Offset offset) {
   if (child_ == nullptr) return;
-  context.pushColorFilter(offset, filter_, [this](PaintingContext& c, Offset o) {
-    c.paintChild(child_, o);
-  });
+  context.pushColorFilter(offset, filter_,
+                          [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); });
 }
 
 void RenderImageFiltered::setImageFilter(std::shared_ptr<const ImageFilter> f) {
@@ -98,9 +98,8 @@ void RenderImageFiltered::paint(PaintingContext& context, Offset offset) {
     context.paintChild(child_, offset);
     return;
   }
-  context.pushImageFilter(offset, filter_, [this](PaintingContext& c, Offset o) {
-    c.paintChild(child_, o);
-  });
+  context.pushImageFilter(offset, filter_,
+                          [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); });
 }
 
 void RenderBackdropFilter::setFilter(std::shared_ptr<const ImageFilter> f) {
@@ -116,9 +115,8 @@ void RenderBackdropFilter::setBlendMode(BlendMode m) {
 
 void RenderBackdropFilter::paint(PaintingContext& context, Offset offset) {
   if (child_ == nullptr) return;
-  context.pushBackdropFilter(offset, filter_, blendMode_, [this](PaintingContext& c, Offset o) {
-    c.paintChild(child_, o);
-  });
+  context.pushBackdropFilter(offset, filter_, blendMode_,
+                             [this](PaintingContext& c, Offset o) { c.paintChild(child_, o); });
 }
 
 void RenderShaderMask::setShaderCallback(ShaderCallback cb) {

@@ -149,8 +149,8 @@ class RenderShaderMask : public RenderProxyBox {
   // Gets the rect the mask covers, in paint coordinates; returns the shader for it.
   using ShaderCallback = std::function<std::shared_ptr<const Shader>(const Rect& bounds)>;
 
-  explicit RenderShaderMask(ShaderCallback shaderCallback, BlendMode blendMode = BlendMode::modulate,
-                            RenderBox* child = nullptr)
+  explicit RenderShaderMask(ShaderCallback shaderCallback,
+                            BlendMode blendMode = BlendMode::modulate, RenderBox* child = nullptr)
       : RenderProxyBox(child), callback_(std::move(shaderCallback)), blendMode_(blendMode) {}
   void setShaderCallback(ShaderCallback cb);
   void setBlendMode(BlendMode m);

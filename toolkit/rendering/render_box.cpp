@@ -54,10 +54,18 @@ double RenderBox::cachedIntrinsic(Dimension dim, double argument) const {
   if (it != intrinsicCache_.end()) return it->second;
   double value = 0;
   switch (dim) {
-    case Dimension::minWidth: value = computeMinIntrinsicWidth(argument); break;
-    case Dimension::maxWidth: value = computeMaxIntrinsicWidth(argument); break;
-    case Dimension::minHeight: value = computeMinIntrinsicHeight(argument); break;
-    case Dimension::maxHeight: value = computeMaxIntrinsicHeight(argument); break;
+    case Dimension::minWidth:
+      value = computeMinIntrinsicWidth(argument);
+      break;
+    case Dimension::maxWidth:
+      value = computeMaxIntrinsicWidth(argument);
+      break;
+    case Dimension::minHeight:
+      value = computeMinIntrinsicHeight(argument);
+      break;
+    case Dimension::maxHeight:
+      value = computeMaxIntrinsicHeight(argument);
+      break;
   }
   if (std::isnan(value) || value < 0) value = 0;
   intrinsicCache_.emplace(key, value);
@@ -77,13 +85,20 @@ double RenderBox::getMaxIntrinsicHeight(double width) const {
   return cachedIntrinsic(Dimension::maxHeight, std::max(0.0, width));
 }
 
-double RenderBox::computeMinIntrinsicWidth(double) const { return 0; }
-double RenderBox::computeMaxIntrinsicWidth(double) const { return 0; }
-double RenderBox::computeMinIntrinsicHeight(double) const { return 0; }
-double RenderBox::computeMaxIntrinsicHeight(double) const { return 0; }
+double RenderBox::computeMinIntrinsicWidth(double) const {
+  return 0;
+}
+double RenderBox::computeMaxIntrinsicWidth(double) const {
+  return 0;
+}
+double RenderBox::computeMinIntrinsicHeight(double) const {
+  return 0;
+}
+double RenderBox::computeMaxIntrinsicHeight(double) const {
+  return 0;
+}
 
-std::optional<double> RenderBox::getDistanceToBaseline(TextBaseline baseline,
-                                                       bool onlyReal) const {
+std::optional<double> RenderBox::getDistanceToBaseline(TextBaseline baseline, bool onlyReal) const {
   auto result = getDistanceToActualBaseline(baseline);
   if (!result && !onlyReal) return size_.height;
   return result;
@@ -168,8 +183,7 @@ double RenderProxyBox::computeMaxIntrinsicHeight(double width) const {
   return child_ ? child_->getMaxIntrinsicHeight(width) : 0;
 }
 
-std::optional<double> RenderProxyBox::computeDistanceToActualBaseline(
-    TextBaseline baseline) const {
+std::optional<double> RenderProxyBox::computeDistanceToActualBaseline(TextBaseline baseline) const {
   return child_ ? child_->getDistanceToActualBaseline(baseline) : std::nullopt;
 }
 
@@ -207,9 +221,8 @@ std::optional<double> RenderShiftedBox::computeDistanceToActualBaseline(
 bool RenderShiftedBox::hitTestChildren(BoxHitTestResult& result, Offset position) {
   if (child_ == nullptr) return false;
   const Offset offset = boxParentData(child_)->offset;
-  return result.addWithPaintOffset(&offset, position, [this](BoxHitTestResult& r, Offset p) {
-    return child_->hitTest(r, p);
-  });
+  return result.addWithPaintOffset(
+      &offset, position, [this](BoxHitTestResult& r, Offset p) { return child_->hitTest(r, p); });
 }
 
 }  // namespace ui

@@ -264,6 +264,8 @@ Matrix4 RenderObject::getTransformTo(const RenderObject* ancestor) const {
   return transform;
 }
 
-std::string RenderObject::debugName() const { return typeid(*this).name(); }
+std::string RenderObject::debugName() const {
+  return typeid(*this).name();
+}
 
 }  // namespace ui

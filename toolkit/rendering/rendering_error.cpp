@@ -9,7 +9,9 @@ RenderingErrorHandler& handler() {
 }
 }  // namespace
 
-void setRenderingErrorHandler(RenderingErrorHandler h) { handler() = std::move(h); }
+void setRenderingErrorHandler(RenderingErrorHandler h) {
+  handler() = std::move(h);
+}
 
 void reportRenderingError(std::string_view message) {
   if (handler()) handler()(message);

@@ -44,17 +44,21 @@ void RenderPadding::setTextDirection(TextDirection d) {
   markNeedsLayout();
 }
 
-EdgeInsets RenderPadding::resolvedPadding() const { return padding_.resolve(textDirection_); }
+EdgeInsets RenderPadding::resolvedPadding() const {
+  return padding_.resolve(textDirection_);
+}
 
 double RenderPadding::computeMinIntrinsicWidth(double height) const {
   const EdgeInsets p = resolvedPadding();
-  const double inner = child_ ? child_->getMinIntrinsicWidth(std::max(0.0, height - p.vertical())) : 0;
+  const double inner =
+      child_ ? child_->getMinIntrinsicWidth(std::max(0.0, height - p.vertical())) : 0;
   return inner + p.horizontal();
 }
 
 double RenderPadding::computeMaxIntrinsicWidth(double height) const {
   const EdgeInsets p = resolvedPadding();
-  const double inner = child_ ? child_->getMaxIntrinsicWidth(std::max(0.0, height - p.vertical())) : 0;
+  const double inner =
+      child_ ? child_->getMaxIntrinsicWidth(std::max(0.0, height - p.vertical())) : 0;
   return inner + p.horizontal();
 }
 
@@ -226,9 +230,9 @@ void RenderFractionallySizedBox::performLayout() {
 // -- RenderConstrainedOverflowBox ----------------------------------------------------------------
 
 RenderConstrainedOverflowBox::RenderConstrainedOverflowBox(
-    std::optional<double> minWidth, std::optional<double> maxWidth,
-    std::optional<double> minHeight, std::optional<double> maxHeight,
-    AlignmentGeometry alignment, TextDirection textDirection, RenderBox* child)
+    std::optional<double> minWidth, std::optional<double> maxWidth, std::optional<double> minHeight,
+    std::optional<double> maxHeight, AlignmentGeometry alignment, TextDirection textDirection,
+    RenderBox* child)
     : RenderAligningShiftedBox(alignment, textDirection, child),
       minWidth_(minWidth),
       maxWidth_(maxWidth),
@@ -249,11 +253,10 @@ void RenderConstrainedOverflowBox::setLimits(std::optional<double> minWidth,
 void RenderConstrainedOverflowBox::performLayout() {
   if (child_ == nullptr) return;
   const BoxConstraints& c = constraints();
-  const BoxConstraints inner = BoxConstraints(minWidth_.value_or(c.minWidth),
-                                              maxWidth_.value_or(c.maxWidth),
-                                              minHeight_.value_or(c.minHeight),
-                                              maxHeight_.value_or(c.maxHeight))
-                                   .normalize();
+  const BoxConstraints inner =
+      BoxConstraints(minWidth_.value_or(c.minWidth), maxWidth_.value_or(c.maxWidth),
+                     minHeight_.value_or(c.minHeight), maxHeight_.value_or(c.maxHeight))
+          .normalize();
   child_->layout(inner, true);
   alignChild();
 }
@@ -301,9 +304,9 @@ void RenderUnconstrainedBox::paint(PaintingContext& context, Offset offset) {
     RenderShiftedBox::paint(context, offset);
     return;
   }
-  context.pushClipRect(needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
-                       [this](PaintingContext& c, Offset o) { RenderShiftedBox::paint(c, o); },
-                       clipBehavior_);
+  context.pushClipRect(
+      needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
+      [this](PaintingContext& c, Offset o) { RenderShiftedBox::paint(c, o); }, clipBehavior_);
 }
 
 }  // namespace ui

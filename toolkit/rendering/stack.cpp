@@ -9,7 +9,10 @@ namespace ui {
 
 RenderStack::RenderStack(AlignmentGeometry alignment, TextDirection textDirection, StackFit fit,
                          Clip clipBehavior)
-    : alignment_(alignment), textDirection_(textDirection), fit_(fit), clipBehavior_(clipBehavior) {}
+    : alignment_(alignment),
+      textDirection_(textDirection),
+      fit_(fit),
+      clipBehavior_(clipBehavior) {}
 
 void RenderStack::setupParentData(RenderObject* child) {
   if (dynamic_cast<StackParentData*>(child->parentData()) == nullptr) {
@@ -55,24 +58,20 @@ double maxOverNonPositioned(const std::vector<RenderBox*>& children, F f) {
 }  // namespace
 
 double RenderStack::computeMinIntrinsicWidth(double height) const {
-  return maxOverNonPositioned(children_, [height](const RenderBox* c) {
-    return c->getMinIntrinsicWidth(height);
-  });
+  return maxOverNonPositioned(
+      children_, [height](const RenderBox* c) { return c->getMinIntrinsicWidth(height); });
 }
 double RenderStack::computeMaxIntrinsicWidth(double height) const {
-  return maxOverNonPositioned(children_, [height](const RenderBox* c) {
-    return c->getMaxIntrinsicWidth(height);
-  });
+  return maxOverNonPositioned(
+      children_, [height](const RenderBox* c) { return c->getMaxIntrinsicWidth(height); });
 }
 double RenderStack::computeMinIntrinsicHeight(double width) const {
-  return maxOverNonPositioned(children_, [width](const RenderBox* c) {
-    return c->getMinIntrinsicHeight(width);
-  });
+  return maxOverNonPositioned(
+      children_, [width](const RenderBox* c) { return c->getMinIntrinsicHeight(width); });
 }
 double RenderStack::computeMaxIntrinsicHeight(double width) const {
-  return maxOverNonPositioned(children_, [width](const RenderBox* c) {
-    return c->getMaxIntrinsicHeight(width);
-  });
+  return maxOverNonPositioned(
+      children_, [width](const RenderBox* c) { return c->getMaxIntrinsicHeight(width); });
 }
 
 std::optional<double> RenderStack::computeDistanceToActualBaseline(TextBaseline baseline) const {
@@ -118,9 +117,15 @@ void RenderStack::performLayout() {
   hasVisualOverflow_ = false;
   BoxConstraints nonPositioned;
   switch (fit_) {
-    case StackFit::loose: nonPositioned = c.loosen(); break;
-    case StackFit::expand: nonPositioned = BoxConstraints::tight(c.biggest()); break;
-    case StackFit::passthrough: nonPositioned = c; break;
+    case StackFit::loose:
+      nonPositioned = c.loosen();
+      break;
+    case StackFit::expand:
+      nonPositioned = BoxConstraints::tight(c.biggest());
+      break;
+    case StackFit::passthrough:
+      nonPositioned = c;
+      break;
   }
   bool hasNonPositioned = false;
   double width = c.minWidth;
@@ -159,8 +164,9 @@ void RenderStack::paint(PaintingContext& context, Offset offset) {
     paintStack(context, offset);
     return;
   }
-  context.pushClipRect(needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
-                       [this](PaintingContext& c, Offset o) { paintStack(c, o); }, clipBehavior_);
+  context.pushClipRect(
+      needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
+      [this](PaintingContext& c, Offset o) { paintStack(c, o); }, clipBehavior_);
 }
 
 // -- RenderIndexedStack --------------------------------------------------------------------------
@@ -180,9 +186,8 @@ bool RenderIndexedStack::hitTestChildren(BoxHitTestResult& result, Offset positi
   RenderBox* child = displayedChild();
   if (child == nullptr) return false;
   const Offset offset = boxParentData(child)->offset;
-  return result.addWithPaintOffset(&offset, position, [child](BoxHitTestResult& r, Offset p) {
-    return child->hitTest(r, p);
-  });
+  return result.addWithPaintOffset(
+      &offset, position, [child](BoxHitTestResult& r, Offset p) { return child->hitTest(r, p); });
 }
 
 void RenderIndexedStack::paintStack(PaintingContext& context, Offset offset) {

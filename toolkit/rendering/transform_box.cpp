@@ -13,8 +13,8 @@ namespace {
 std::optional<Offset> asTranslation(const Matrix4& m) {
   const auto& s = m.storage();
   const bool pure = s[0] == 1 && s[1] == 0 && s[2] == 0 && s[3] == 0 && s[4] == 0 && s[5] == 1 &&
-                    s[6] == 0 && s[7] == 0 && s[8] == 0 && s[9] == 0 && s[10] == 1 &&
-                    s[11] == 0 && s[14] == 0 && s[15] == 1;
+                    s[6] == 0 && s[7] == 0 && s[8] == 0 && s[9] == 0 && s[10] == 1 && s[11] == 0 &&
+                    s[14] == 0 && s[15] == 1;
   if (!pure) return std::nullopt;
   return Offset(s[12], s[13]);
 }
@@ -76,9 +76,8 @@ bool RenderTransform::hitTestChildren(BoxHitTestResult& result, Offset position)
   if (child_ == nullptr) return false;
   if (!transformHitTests_) return child_->hitTest(result, position);
   const Matrix4 m = effectiveTransform();
-  return result.addWithPaintTransform(&m, position, [this](BoxHitTestResult& r, Offset p) {
-    return child_->hitTest(r, p);
-  });
+  return result.addWithPaintTransform(
+      &m, position, [this](BoxHitTestResult& r, Offset p) { return child_->hitTest(r, p); });
 }
 
 void RenderTransform::paint(PaintingContext& context, Offset offset) {
@@ -114,11 +113,13 @@ void RenderRotatedBox::setQuarterTurns(int turns) {
 
 double RenderRotatedBox::computeMinIntrinsicWidth(double height) const {
   if (child_ == nullptr) return 0;
-  return isVertical() ? child_->getMinIntrinsicHeight(height) : child_->getMinIntrinsicWidth(height);
+  return isVertical() ? child_->getMinIntrinsicHeight(height)
+                      : child_->getMinIntrinsicWidth(height);
 }
 double RenderRotatedBox::computeMaxIntrinsicWidth(double height) const {
   if (child_ == nullptr) return 0;
-  return isVertical() ? child_->getMaxIntrinsicHeight(height) : child_->getMaxIntrinsicWidth(height);
+  return isVertical() ? child_->getMaxIntrinsicHeight(height)
+                      : child_->getMaxIntrinsicWidth(height);
 }
 double RenderRotatedBox::computeMinIntrinsicHeight(double width) const {
   if (child_ == nullptr) return 0;
@@ -145,10 +146,9 @@ void RenderRotatedBox::performLayout() {
 
 bool RenderRotatedBox::hitTestChildren(BoxHitTestResult& result, Offset position) {
   if (child_ == nullptr) return false;
-  return result.addWithPaintTransform(&paintTransform_, position,
-                                      [this](BoxHitTestResult& r, Offset p) {
-                                        return child_->hitTest(r, p);
-                                      });
+  return result.addWithPaintTransform(
+      &paintTransform_, position,
+      [this](BoxHitTestResult& r, Offset p) { return child_->hitTest(r, p); });
 }
 
 void RenderRotatedBox::paint(PaintingContext& context, Offset offset) {
@@ -168,8 +168,7 @@ void RenderRotatedBox::applyPaintTransform(RenderObject*, Matrix4& transform) co
 // -- RenderFittedBox -----------------------------------------------------------------------------
 
 RenderFittedBox::RenderFittedBox(BoxFit fit, AlignmentGeometry alignment,
-                                 TextDirection textDirection, Clip clipBehavior,
-                                 RenderBox* child)
+                                 TextDirection textDirection, Clip clipBehavior, RenderBox* child)
     : RenderProxyBox(child),
       fit_(fit),
       alignment_(alignment),
@@ -228,12 +227,12 @@ void RenderFittedBox::updateTransform() {
   const double scaleX = sizes.destination.width / sizes.source.width;
   const double scaleY = sizes.destination.height / sizes.source.height;
   const Rect source = alignment.inscribe(sizes.source, Rect::fromOriginSize(Offset(), childSize));
-  const Rect destination = alignment.inscribe(sizes.destination, Rect::fromOriginSize(Offset(), size()));
+  const Rect destination =
+      alignment.inscribe(sizes.destination, Rect::fromOriginSize(Offset(), size()));
   hasVisualOverflow_ = source.width() < childSize.width || source.height() < childSize.height ||
                        destination.width() > size().width || destination.height() > size().height;
   transform_ = Matrix4::translation(destination.left, destination.top) *
-               Matrix4::scaling(scaleX, scaleY) *
-               Matrix4::translation(-source.left, -source.top);
+               Matrix4::scaling(scaleX, scaleY) * Matrix4::translation(-source.left, -source.top);
 }
 
 void RenderFittedBox::paint(PaintingContext& context, Offset offset) {

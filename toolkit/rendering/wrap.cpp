@@ -12,10 +12,14 @@ namespace {
 // Leading space and space between items for `count` items sharing `free` space.
 std::pair<double, double> distribute(WrapAlignment alignment, double free, std::size_t count) {
   switch (alignment) {
-    case WrapAlignment::start: return {0, 0};
-    case WrapAlignment::end: return {free, 0};
-    case WrapAlignment::center: return {free / 2, 0};
-    case WrapAlignment::spaceBetween: return {0, count > 1 ? free / (count - 1) : 0};
+    case WrapAlignment::start:
+      return {0, 0};
+    case WrapAlignment::end:
+      return {free, 0};
+    case WrapAlignment::center:
+      return {free / 2, 0};
+    case WrapAlignment::spaceBetween:
+      return {0, count > 1 ? free / (count - 1) : 0};
     case WrapAlignment::spaceAround: {
       const double between = count > 0 ? free / count : 0;
       return {between / 2, between};
@@ -150,9 +154,8 @@ double RenderWrap::computeMaxIntrinsicHeight(double width) const {
 void RenderWrap::performLayout() {
   const BoxConstraints& c = constraints();
   const bool horizontal = direction_ == Axis::horizontal;
-  const BoxConstraints childConstraints =
-      horizontal ? BoxConstraints(0, c.maxWidth, 0, kInfinity)
-                 : BoxConstraints(0, kInfinity, 0, c.maxHeight);
+  const BoxConstraints childConstraints = horizontal ? BoxConstraints(0, c.maxWidth, 0, kInfinity)
+                                                     : BoxConstraints(0, kInfinity, 0, c.maxHeight);
   const double mainLimit = horizontal ? c.maxWidth : c.maxHeight;
   const bool flipMain = horizontal ? textDirection_ == TextDirection::rtl
                                    : verticalDirection_ == VerticalDirection::up;
@@ -216,15 +219,22 @@ void RenderWrap::performLayout() {
       const double childCross = crossOf(child->size());
       double childCrossOffset = 0;
       switch (crossAxisAlignment_) {
-        case WrapCrossAlignment::start: childCrossOffset = flipCross ? r.cross - childCross : 0; break;
-        case WrapCrossAlignment::end: childCrossOffset = flipCross ? 0 : r.cross - childCross; break;
-        case WrapCrossAlignment::center: childCrossOffset = (r.cross - childCross) / 2; break;
+        case WrapCrossAlignment::start:
+          childCrossOffset = flipCross ? r.cross - childCross : 0;
+          break;
+        case WrapCrossAlignment::end:
+          childCrossOffset = flipCross ? 0 : r.cross - childCross;
+          break;
+        case WrapCrossAlignment::center:
+          childCrossOffset = (r.cross - childCross) / 2;
+          break;
       }
       if (flipMain) mainPosition -= childMain;
       const double cross = crossOffset + childCrossOffset;
       boxParentData(child)->offset =
           horizontal ? Offset(mainPosition, cross) : Offset(cross, mainPosition);
-      mainPosition = flipMain ? mainPosition - childBetween : mainPosition + childMain + childBetween;
+      mainPosition =
+          flipMain ? mainPosition - childBetween : mainPosition + childMain + childBetween;
     }
     crossOffset = flipCross ? crossOffset - runBetween : crossOffset + r.cross + runBetween;
   }
@@ -235,9 +245,9 @@ void RenderWrap::paint(PaintingContext& context, Offset offset) {
     defaultPaint(context, offset);
     return;
   }
-  context.pushClipRect(needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
-                       [this](PaintingContext& c, Offset o) { defaultPaint(c, o); },
-                       clipBehavior_);
+  context.pushClipRect(
+      needsCompositing(), offset, Rect::fromOriginSize(Offset(), size()),
+      [this](PaintingContext& c, Offset o) { defaultPaint(c, o); }, clipBehavior_);
 }
 
 }  // namespace ui

@@ -37,8 +37,10 @@ TEST(BoxConstraints, ConstrainEnforceDeflate) {
   struct Case {
     Size in;
     Size out;
-  } cases[] = {
-      {{0, 0}, {10, 20}}, {{50, 30}, {50, 30}}, {{500, 500}, {100, 50}}, {{kInfinity, 0}, {100, 20}}};
+  } cases[] = {{{0, 0}, {10, 20}},
+               {{50, 30}, {50, 30}},
+               {{500, 500}, {100, 50}},
+               {{kInfinity, 0}, {100, 20}}};
   for (const auto& k : cases) EXPECT_EQ(c.constrain(k.in), k.out) << k.in;
 
   // Enforcing keeps the result inside the outer constraints whatever the inner ones were.
@@ -67,7 +69,8 @@ TEST(BoxConstraints, AspectRatioAndLerp) {
   EXPECT_EQ(c.constrainSizeAndAttemptToPreserveAspectRatio(Size(200, 100)), Size(100, 50));
   EXPECT_EQ(c.constrainSizeAndAttemptToPreserveAspectRatio(Size(50, 200)), Size(25, 100));
 
-  const auto mid = lerp(BoxConstraints(0, 100, 0, kInfinity), BoxConstraints(100, 200, 0, kInfinity), 0.5);
+  const auto mid =
+      lerp(BoxConstraints(0, 100, 0, kInfinity), BoxConstraints(100, 200, 0, kInfinity), 0.5);
   EXPECT_EQ(mid.minWidth, 50);
   EXPECT_EQ(mid.maxWidth, 150);
   EXPECT_TRUE(std::isinf(mid.maxHeight));

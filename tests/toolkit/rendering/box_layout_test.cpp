@@ -48,7 +48,12 @@ TEST(RenderPositionedBox, AlignsAndShrinkWrapsByFactors) {
       {Alignment::center(), 2.0, 3.0, BoxConstraints::loose(Size(100, 50)), {40, 30}, {10, 10}},
       // Unbounded: shrink-wraps the child instead of becoming infinite.
       {Alignment::center(), {}, {}, BoxConstraints(), {20, 10}, {0, 0}},
-      {AlignmentDirectional::centerStart(), {}, {}, BoxConstraints::tight(Size(100, 50)), {100, 50}, {0, 20}},
+      {AlignmentDirectional::centerStart(),
+       {},
+       {},
+       BoxConstraints::tight(Size(100, 50)),
+       {100, 50},
+       {0, 20}},
   };
   for (const auto& k : cases) {
     TestBox child(Size(20, 10));

@@ -29,8 +29,7 @@ TEST(Compositing, LayeredEffectsMatchDirectlyPaintedOnes) {
          return std::make_unique<RenderClipRect>(
              [](Size) { return Rect::fromLTRB(10, 10, 60, 45); }, Clip::hardEdge);
        }},
-      {"clip rrect",
-       [] { return std::make_unique<RenderClipRRect>(BorderRadius::circular(25)); }},
+      {"clip rrect", [] { return std::make_unique<RenderClipRRect>(BorderRadius::circular(25)); }},
       {"clip oval", [] { return std::make_unique<RenderClipOval>(); }},
       {"transform",
        [] {

@@ -16,13 +16,13 @@ TEST(RenderBoxContainer, InsertMoveRemoveKeepOrderAndLayout) {
   RenderFlex column(Axis::vertical, MainAxisAlignment::start, MainAxisSize::min);
   column.add(&a);
   column.add(&c);
-  column.insert(&b, &a);        // after a
-  column.insert(&d, nullptr);   // first
+  column.insert(&b, &a);       // after a
+  column.insert(&d, nullptr);  // first
   EXPECT_EQ(column.children(), (std::vector<RenderBox*>{&d, &a, &b, &c}));
   EXPECT_EQ(column.childAfter(&a), &b);
   EXPECT_EQ(column.childBefore(&d), nullptr);
 
-  column.move(&d, &c);  // to the end
+  column.move(&d, &c);       // to the end
   column.move(&b, nullptr);  // to the front
   EXPECT_EQ(column.children(), (std::vector<RenderBox*>{&b, &a, &c, &d}));
   column.layout(BoxConstraints::loose(Size(100, 500)), true);

@@ -26,7 +26,9 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kRed = 0xFFFF0000;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
 
-int channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+int channel(std::uint32_t argb, int shift) {
+  return (argb >> shift) & 0xFF;
+}
 
 // An effect box at (0, 0), sized 100 x 100, over a white view; the effect wraps a red leaf
 // that fills it.
@@ -52,8 +54,8 @@ TEST(RenderDecoratedBox, BackgroundBehindAndForegroundInFrontOfTheChild) {
   for (auto position : {DecorationPosition::background, DecorationPosition::foreground}) {
     Harness h(Size(100, 100));
     TestBox leaf(Size(40, 40), Color::fromARGB32(kRed));
-    RenderPositionedBox align(Alignment::center(), std::nullopt, std::nullopt,
-                              TextDirection::ltr, &leaf);
+    RenderPositionedBox align(Alignment::center(), std::nullopt, std::nullopt, TextDirection::ltr,
+                              &leaf);
     RenderDecoratedBox box(decoration, position, TextDirection::ltr, &align);
     h.setChild(&box);
     h.frame();
@@ -203,7 +205,7 @@ TEST(RenderShaderMask, GradientMaskFadesTheChild) {
   f.mount(mask);
   const auto left = f.h.pixel(2, 50);
   const auto right = f.h.pixel(97, 50);
-  EXPECT_LT(channel(left, 8), 20);   // nearly pure red
+  EXPECT_LT(channel(left, 8), 20);    // nearly pure red
   EXPECT_GT(channel(right, 8), 230);  // nearly white
 }
 
@@ -277,7 +279,8 @@ TEST(RenderCustomPaint, PaintsBehindAndInFrontAndRepaintsOnlyWhenAsked) {
   // A repaint listenable repaints without a new painter.
   ValueNotifier<int> ticks(0);
   paint.setForegroundPainter(nullptr);
-  paint.setPainter(std::make_shared<CountingPainter>(Color::fromARGB32(kBlue), &back, false, &ticks));
+  paint.setPainter(
+      std::make_shared<CountingPainter>(Color::fromARGB32(kBlue), &back, false, &ticks));
   h.frame();
   const int before = back;
   ticks.setValue(1);
@@ -293,7 +296,8 @@ TEST(RenderCustomPaint, AThrowingPainterIsReportedAndTheFrameGoesOn) {
   setRenderingErrorHandler([&](std::string_view m) { reported = m; });
   Harness h(Size(50, 50));
   int paints = 0;
-  RenderCustomPaint paint(std::make_shared<CountingPainter>(Color::fromARGB32(kBlue), &paints, true));
+  RenderCustomPaint paint(
+      std::make_shared<CountingPainter>(Color::fromARGB32(kBlue), &paints, true));
   h.setChild(&paint);
   h.frame();
   setRenderingErrorHandler(nullptr);

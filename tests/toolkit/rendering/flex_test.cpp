@@ -168,7 +168,8 @@ TEST(RenderFlex, IntrinsicSizes) {
 
 TEST(RenderFlex, OverflowIsClippedNotPainted) {
   Harness h(Size(100, 50));
-  TestBox a(Size(80, 50), Color::fromARGB32(0xFF0000FF)), b(Size(80, 50), Color::fromARGB32(0xFFFF0000));
+  TestBox a(Size(80, 50), Color::fromARGB32(0xFF0000FF)),
+      b(Size(80, 50), Color::fromARGB32(0xFFFF0000));
   RenderFlex flex;
   flex.addAll({&a, &b});
   RenderConstrainedBox holder(BoxConstraints::tightFor(60, 50), &flex);

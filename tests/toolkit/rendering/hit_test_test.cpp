@@ -105,8 +105,8 @@ TEST(HitTest, BehaviourOpaqueTranslucentDeferToChild) {
                {HitTestBehavior::translucent, true, false}};
   for (const auto& k : cases) {
     TestBox small(Size(10, 10));
-    RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt,
-                              TextDirection::ltr, &small);
+    RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt, TextDirection::ltr,
+                              &small);
     RenderProxyBoxWithHitTestBehavior box(k.behavior, &align);
     box.layout(BoxConstraints::tight(Size(100, 100)));
     BoxHitTestResult r;

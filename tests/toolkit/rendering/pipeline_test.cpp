@@ -25,8 +25,8 @@ TEST(Pipeline, RelayoutBoundaryStopsLayoutPropagation) {
   // from the sized box, so it is a relayout boundary: a change in the leaf re-lays out the
   // leaf and the align only.
   TestBox leaf(Size(10, 10)), sibling(Size(20, 20));
-  RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt,
-                            TextDirection::ltr, &leaf);
+  RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt, TextDirection::ltr,
+                            &leaf);
   RenderConstrainedBox sized(BoxConstraints::tightFor(50, 50), &align);
   RenderFlex column(Axis::vertical);
   column.addAll({&sized, &sibling});

@@ -28,7 +28,9 @@ TEST(RenderStack, PositionedChildrenByAnyEdgeOrSize) {
       {"right bottom", {.right = 5, .bottom = 7}, Rect::fromLTWH(175, 83, 20, 10)},
       {"left right stretch", {.left = 10, .top = 0, .right = 30}, Rect::fromLTWH(10, 0, 160, 10)},
       {"top bottom stretch", {.top = 10, .bottom = 20}, Rect::fromLTWH(0, 10, 20, 70)},
-      {"width height", {.left = 0, .top = 0, .width = 50, .height = 60}, Rect::fromLTWH(0, 0, 50, 60)},
+      {"width height",
+       {.left = 0, .top = 0, .width = 50, .height = 60},
+       Rect::fromLTWH(0, 0, 50, 60)},
       {"width only, aligned", {.width = 50}, Rect::fromLTWH(0, 0, 50, 10)},
       {"right with width", {.right = 0, .width = 40}, Rect::fromLTWH(160, 0, 40, 10)},
   };
@@ -53,7 +55,9 @@ TEST(RenderStack, FitAndAlignment) {
   struct Case {
     StackFit fit;
     Size childSize;
-  } cases[] = {{StackFit::loose, {30, 20}}, {StackFit::expand, {100, 80}}, {StackFit::passthrough, {50, 40}}};
+  } cases[] = {{StackFit::loose, {30, 20}},
+               {StackFit::expand, {100, 80}},
+               {StackFit::passthrough, {50, 40}}};
   for (const auto& k : cases) {
     TestBox child(Size(30, 20));
     RenderStack stack(Alignment::bottomRight(), TextDirection::ltr, k.fit);
@@ -92,8 +96,8 @@ TEST(RenderStack, OverflowIsClippedUnlessClipNone) {
     stack.addAll({&base, &sticking});
     RenderStack::stackParentData(&sticking)->left = 25;
     RenderStack::stackParentData(&sticking)->top = 25;
-    RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt,
-                              TextDirection::ltr, &stack);
+    RenderPositionedBox align(Alignment::topLeft(), std::nullopt, std::nullopt, TextDirection::ltr,
+                              &stack);
     h.setChild(&align);
     h.frame();
     EXPECT_TRUE(stack.hasVisualOverflow());
@@ -172,10 +176,30 @@ TEST(RenderWrap, AlignmentRunAlignmentAndCrossAlignment) {
     Offset fourth;  // child 3 (second run)
     Offset first;   // child 0
   } cases[] = {
-      {WrapAlignment::end, WrapAlignment::start, WrapCrossAlignment::start, {35, 0}, {35, 24}, {0, 0}},
-      {WrapAlignment::center, WrapAlignment::start, WrapCrossAlignment::center, {35, 5}, {17.5, 24}, {0, 5}},
-      {WrapAlignment::spaceBetween, WrapAlignment::end, WrapCrossAlignment::end, {35, 76}, {0, 90}, {0, 76}},
-      {WrapAlignment::start, WrapAlignment::center, WrapCrossAlignment::start, {35, 33}, {0, 57}, {0, 33}},
+      {WrapAlignment::end,
+       WrapAlignment::start,
+       WrapCrossAlignment::start,
+       {35, 0},
+       {35, 24},
+       {0, 0}},
+      {WrapAlignment::center,
+       WrapAlignment::start,
+       WrapCrossAlignment::center,
+       {35, 5},
+       {17.5, 24},
+       {0, 5}},
+      {WrapAlignment::spaceBetween,
+       WrapAlignment::end,
+       WrapCrossAlignment::end,
+       {35, 76},
+       {0, 90},
+       {0, 76}},
+      {WrapAlignment::start,
+       WrapAlignment::center,
+       WrapCrossAlignment::start,
+       {35, 33},
+       {0, 57},
+       {0, 33}},
   };
   for (const auto& k : cases) {
     WrapFixture f;

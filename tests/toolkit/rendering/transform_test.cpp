@@ -104,8 +104,8 @@ TEST(RenderTransform, PaintAndHitTestsFollowTheTransform) {
   f.transform.setTransform(Matrix4::rotationZ(kPi / 2));
   f.transform.setAlignment(Alignment::center());
   f.h.frame();
-  EXPECT_EQ(f.h.pixel(70, 45), 0xFF0000FFu);   // inside the turned box only
-  EXPECT_EQ(f.h.pixel(55, 55), 0xFFFFFFFFu);   // inside the untransformed box only
+  EXPECT_EQ(f.h.pixel(70, 45), 0xFF0000FFu);  // inside the turned box only
+  EXPECT_EQ(f.h.pixel(55, 55), 0xFFFFFFFFu);  // inside the untransformed box only
   EXPECT_TRUE(f.hits(Offset(70, 45)));
   EXPECT_FALSE(f.hits(Offset(55, 55)));
 
