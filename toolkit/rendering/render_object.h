@@ -89,7 +89,7 @@ class RenderObject {
   // Maps this node's coordinates into `ancestor`'s (the root's when null).
   Matrix4 getTransformTo(const RenderObject* ancestor) const;
 
-  // Reasons for relayout and repaint that callers use for diagnostics.
+  // A readable type name for diagnostics.
   virtual std::string debugName() const;
 
  protected:
