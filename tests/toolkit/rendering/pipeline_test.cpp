@@ -227,6 +227,24 @@ TEST(Pipeline, AFailingLayoutIsReportedAndRetriedNextFrame) {
   align.setChild(nullptr);
 }
 
+TEST(Pipeline, ResizingTheViewRelaysOutAndTheWholeViewCanBeCaptured) {
+  Harness h(Size(100, 50));
+  TestBox fill(Size(0, 0), Color::fromARGB32(0xFF0000FF));
+  h.setChild(&fill);
+  h.frame();
+  EXPECT_EQ(fill.size(), Size(100, 50));
+  h.view().setConfiguration(ViewConfiguration{Size(120, 70), 1.0});
+  h.frame();
+  EXPECT_EQ(fill.size(), Size(120, 70));
+  const RgbaImage shot = captureToRgba(h.view(), 1.5);
+  EXPECT_EQ(shot.width, 180);
+  EXPECT_EQ(shot.height, 105);
+  ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_EQ(shot.pixels[2], 0xFF);  // blue
+  EXPECT_EQ(shot.pixels[0], 0x00);
+  h.setChild(nullptr);
+}
+
 TEST(Pipeline, DestroyingLinkedOrDirtyNodesIsSafe) {
   Harness h(Size(100, 100));
   RenderFlex column(Axis::vertical);
