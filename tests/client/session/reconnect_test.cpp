@@ -1,6 +1,7 @@
 // The reconnect policy: intervals per kind of channel, doubling for peers that are not
 // local, the series restarting after a registration, and giving up after the timeout.
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 #include "client/src/transport/websocket_backend_channel.h"
@@ -178,6 +179,77 @@ TEST(ReconnectTest, ErrorsHandlerRaisesThePagesErrorEvent) {
   EXPECT_EQ(events[0].target, 1);
   EXPECT_EQ(events[0].name, "error");
   EXPECT_EQ(events[0].data.asString(), "gone");
+}
+
+int countReconnects(const SessionHarness& h) {
+  int n = 0;
+  for (const auto& line : h.diagnostics) n += line.rfind("Reconnect in ", 0) == 0;
+  return n;
+}
+
+// A loopback port with nothing listening on it.
+int closedPort() {
+  GError* error = nullptr;
+  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM,
+                                 G_SOCKET_PROTOCOL_TCP, &error);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
+  g_socket_bind(socket, any, TRUE, &error);
+  GSocketAddress* bound = g_socket_get_local_address(socket, &error);
+  int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+  g_object_unref(bound);
+  g_object_unref(any);
+  g_object_unref(loopback);
+  g_socket_close(socket, nullptr);
+  g_object_unref(socket);
+  return port;
+}
+
+// Runs the GLib loop (socket events) and the session's clock (its continuations) until
+// `done`; a GLib timeout wakes the loop so that a missing event fails the test instead of
+// hanging it.
+bool runUntil(SessionHarness& h, const std::function<bool()>& done) {
+  bool expired = false;
+  guint guard = g_timeout_add_seconds(
+      10, [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  while (!done() && !expired) {
+    h.flush();
+    if (done()) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  if (!expired) g_source_remove(guard);
+  return done();
+}
+
+TEST(ReconnectTest, RealChannelsRetryAtTheirOwnIntervals) {
+  std::string port = std::to_string(closedPort());
+  struct Case {
+    std::string url;
+    std::int64_t delayMs;
+  } cases[] = {
+      {"/nonexistent/dir/zorv_1.sock", 200},
+      {"tcp://127.0.0.1:" + port, 200},
+      {"http://127.0.0.1:" + port + "/", 500},
+  };
+  for (const auto& c : cases) {
+    SessionHarness::Setup setup;
+    setup.pageUrl = c.url;
+    setup.realChannels = true;
+    SessionHarness h(setup);
+    h.start();
+    ASSERT_TRUE(runUntil(h, [&] { return h.backend->reconnectDelayMs() != 0; })) << c.url;
+    EXPECT_EQ(h.backend->reconnectDelayMs(), c.delayMs) << c.url;
+    EXPECT_EQ(h.backend->error(), c.url.find("://") == std::string::npos ? "" : "Loading...");
+    // The second refusal keeps the interval: a local peer is not backed off.
+    h.pump(std::chrono::milliseconds(c.delayMs));
+    ASSERT_EQ(h.channels.size(), 2u) << c.url;
+    ASSERT_TRUE(runUntil(h, [&] { return countReconnects(h) == 2; })) << c.url;
+    EXPECT_EQ(h.backend->reconnectDelayMs(), c.delayMs) << c.url;
+  }
 }
 
 }  // namespace

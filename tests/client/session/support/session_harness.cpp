@@ -17,11 +17,17 @@ SessionHarness::SessionHarness(Setup setup)
   options.printOutput = [this](const std::string& line) { printed.push_back(line); };
   auto policy = setup.policy;
   auto policyFor = setup.policyFor;
-  options.channelFactory = [this, policy, policyFor](const std::string& address, bool,
-                                                      ChannelDisconnectCallback onDisconnect,
-                                                      ChannelMessageCallback onMessage) {
+  bool real = setup.realChannels;
+  options.channelFactory = [this, policy, policyFor, real](
+                               const std::string& address, bool inBrowser,
+                               ChannelDisconnectCallback onDisconnect,
+                               ChannelMessageCallback onMessage) -> std::unique_ptr<ZorvBackendChannel> {
     auto log = std::make_shared<ChannelLog>();
     log->address = address;
+    if (real) {
+      channels.push_back(log);
+      return createBackendChannel(address, inBrowser, std::move(onDisconnect), std::move(onMessage));
+    }
     MemoryChannel::Policy p = policyFor ? policyFor(channels.size()) : policy;
     channels.push_back(log);
     return std::make_unique<MemoryChannel>(log, p, std::move(onDisconnect), std::move(onMessage));

@@ -36,6 +36,9 @@ class SessionHarness {
     // Per attempt (0-based); falls back to `policy`.
     std::function<MemoryChannel::Policy(std::size_t attempt)> policyFor;
     std::function<void(ZorvBackendOptions&)> configure;
+    // The transport's own channels instead of in-memory ones (only `channels[i]->address`
+    // is recorded for them).
+    bool realChannels = false;
     // Runs on another harness's clock (a nested application's session and its parent).
     SessionHarness* shareClockWith = nullptr;
   };
