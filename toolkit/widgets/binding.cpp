@@ -125,7 +125,12 @@ void WidgetsBinding::runApp(WidgetRef app) {
   scheduleFrame();
 }
 
-void WidgetsBinding::scheduleFrame() { FrameScheduler::instance().scheduleFrame(); }
+void WidgetsBinding::scheduleFrame() {
+  // Work marked dirty by this frame's own build, layout and paint is done by this frame;
+  // what is still dirty at its end asks for the next one.
+  if (drawing_) return;
+  FrameScheduler::instance().scheduleFrame();
+}
 
 void WidgetsBinding::addPostFrameCallback(std::function<void(Duration)> callback) {
   FrameScheduler::instance().addPostFrameCallback(std::move(callback));
@@ -169,6 +174,9 @@ void WidgetsBinding::drawFrame() {
   }
   ++framesDrawn_;
   drawing_ = false;
+  if (rootNeedsUpdate_ || buildOwner_.hasDirtyElements() || pipelineOwner_.hasDirtyNodes()) {
+    scheduleFrame();
+  }
   std::uint64_t workAfter = pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints +
                             buildOwner_.rebuildCount();
   if (workAfter != workBefore) recheckMice();

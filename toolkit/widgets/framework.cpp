@@ -302,6 +302,11 @@ std::unique_ptr<Element> StatelessWidget::createElement() const {
   return std::make_unique<StatelessElement>();
 }
 
+void StatelessElement::update(const WidgetRef& newWidget) {
+  ComponentElement::update(newWidget);
+  rebuild(true);
+}
+
 WidgetRef StatelessElement::build() {
   return static_cast<const StatelessWidget&>(widget()).build(*this);
 }

@@ -245,6 +245,9 @@ class StatelessWidget : public Widget {
 };
 
 class StatelessElement : public ComponentElement {
+ public:
+  void update(const WidgetRef& newWidget) override;
+
  protected:
   WidgetRef build() override;
 };

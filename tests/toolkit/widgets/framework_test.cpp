@@ -134,6 +134,16 @@ TEST(FrameworkTest, UnkeyedChildrenAreMatchedByPositionAndType) {
   EXPECT_EQ(tester.count(find::byType<Probe>()), 1u);
 }
 
+TEST(FrameworkTest, AReplacedStatelessWidgetBuildsWithItsNewConfiguration) {
+  WidgetTester tester;
+  auto sized = [](double w) {
+    return make<Center>(make<Builder>([w](BuildContext&) { return SizedBox::square(w); }));
+  };
+  tester.pumpWidget(sized(10));
+  tester.pumpWidget(sized(20));
+  EXPECT_EQ(tester.getSize(find::byType<SizedBox>()), Size(20, 20));
+}
+
 TEST(FrameworkTest, GlobalKeyMovesStateAndRenderObjectToANewParent) {
   WidgetTester tester;
   Log log;
