@@ -118,7 +118,11 @@ class RenderConstrainedOverflowBox : public RenderAligningShiftedBox {
   bool sizedByParent() const override { return true; }
 
  protected:
-  Size computeSizeForConstraints(const BoxConstraints& c) const override { return c.biggest(); }
+  // As big as allowed; an unbounded axis falls back to its minimum.
+  Size computeSizeForConstraints(const BoxConstraints& c) const override {
+    return Size(c.hasBoundedWidth() ? c.maxWidth : c.minWidth,
+                c.hasBoundedHeight() ? c.maxHeight : c.minHeight);
+  }
   void performLayout() override;
 
  private:

@@ -160,6 +160,10 @@ TEST(RenderOverflowBoxes, ChildMayOverflowAndUnconstrainedClips) {
   EXPECT_EQ(overflow.size(), Size(100, 100));
   EXPECT_EQ(child.size(), Size(300, 300));
   EXPECT_EQ(offsetOf(&child), Offset(-100, -100));
+  // Unbounded: a finite size and a finite child position, not infinities.
+  overflow.layout(BoxConstraints(0, kInfinity, 20, 20), true);
+  EXPECT_EQ(overflow.size(), Size(0, 20));
+  EXPECT_TRUE(offsetOf(&child).isFinite());
   overflow.setChild(nullptr);
 
   RenderUnconstrainedBox free(std::nullopt, Alignment::topLeft(), Clip::hardEdge,
