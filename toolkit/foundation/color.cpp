@@ -9,7 +9,9 @@ namespace ui {
 
 namespace {
 
-int to8(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+int to8(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
 
 double linearize(double c) {
   return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -22,18 +24,34 @@ std::uint32_t Color::toARGB32() const {
          (std::uint32_t(to8(g)) << 8) | std::uint32_t(to8(b));
 }
 
-int Color::alpha8() const { return to8(a); }
-int Color::red8() const { return to8(r); }
-int Color::green8() const { return to8(g); }
-int Color::blue8() const { return to8(b); }
+int Color::alpha8() const {
+  return to8(a);
+}
+int Color::red8() const {
+  return to8(r);
+}
+int Color::green8() const {
+  return to8(g);
+}
+int Color::blue8() const {
+  return to8(b);
+}
 
 Color Color::withOpacity(double opacity) const {
   return {std::clamp(opacity, 0.0, 1.0), r, g, b};
 }
-Color Color::withAlpha(int v) const { return {std::clamp(v, 0, 255) / 255.0, r, g, b}; }
-Color Color::withRed(int v) const { return {a, std::clamp(v, 0, 255) / 255.0, g, b}; }
-Color Color::withGreen(int v) const { return {a, r, std::clamp(v, 0, 255) / 255.0, b}; }
-Color Color::withBlue(int v) const { return {a, r, g, std::clamp(v, 0, 255) / 255.0}; }
+Color Color::withAlpha(int v) const {
+  return {std::clamp(v, 0, 255) / 255.0, r, g, b};
+}
+Color Color::withRed(int v) const {
+  return {a, std::clamp(v, 0, 255) / 255.0, g, b};
+}
+Color Color::withGreen(int v) const {
+  return {a, r, std::clamp(v, 0, 255) / 255.0, b};
+}
+Color Color::withBlue(int v) const {
+  return {a, r, g, std::clamp(v, 0, 255) / 255.0};
+}
 
 double Color::computeLuminance() const {
   return 0.2126 * linearize(r) + 0.7152 * linearize(g) + 0.0722 * linearize(b);
@@ -61,6 +79,8 @@ std::string Color::toString() const {
   return buf;
 }
 
-std::ostream& operator<<(std::ostream& os, const Color& c) { return os << c.toString(); }
+std::ostream& operator<<(std::ostream& os, const Color& c) {
+  return os << c.toString();
+}
 
 }  // namespace ui

@@ -23,7 +23,9 @@ namespace {
 const auto num = formatDouble;
 }  // namespace
 
-std::string Offset::toString() const { return "Offset(" + num(dx) + ", " + num(dy) + ")"; }
+std::string Offset::toString() const {
+  return "Offset(" + num(dx) + ", " + num(dy) + ")";
+}
 
 double Size::aspectRatio() const {
   if (height != 0) return width / height;
@@ -32,11 +34,13 @@ double Size::aspectRatio() const {
   return 0;
 }
 
-std::string Size::toString() const { return "Size(" + num(width) + ", " + num(height) + ")"; }
+std::string Size::toString() const {
+  return "Size(" + num(width) + ", " + num(height) + ")";
+}
 
 std::string Rect::toString() const {
-  return "Rect.fromLTRB(" + num(left) + ", " + num(top) + ", " + num(right) + ", " +
-         num(bottom) + ")";
+  return "Rect.fromLTRB(" + num(left) + ", " + num(top) + ", " + num(right) + ", " + num(bottom) +
+         ")";
 }
 
 std::string Radius::toString() const {
@@ -165,10 +169,20 @@ std::string RRect::toString() const {
          ", br: " + brRadius.toString() + ", bl: " + blRadius.toString() + ")";
 }
 
-std::ostream& operator<<(std::ostream& os, const Offset& v) { return os << v.toString(); }
-std::ostream& operator<<(std::ostream& os, const Size& v) { return os << v.toString(); }
-std::ostream& operator<<(std::ostream& os, const Rect& v) { return os << v.toString(); }
-std::ostream& operator<<(std::ostream& os, const Radius& v) { return os << v.toString(); }
-std::ostream& operator<<(std::ostream& os, const RRect& v) { return os << v.toString(); }
+std::ostream& operator<<(std::ostream& os, const Offset& v) {
+  return os << v.toString();
+}
+std::ostream& operator<<(std::ostream& os, const Size& v) {
+  return os << v.toString();
+}
+std::ostream& operator<<(std::ostream& os, const Rect& v) {
+  return os << v.toString();
+}
+std::ostream& operator<<(std::ostream& os, const Radius& v) {
+  return os << v.toString();
+}
+std::ostream& operator<<(std::ostream& os, const RRect& v) {
+  return os << v.toString();
+}
 
 }  // namespace ui

@@ -9,7 +9,9 @@
 namespace ui {
 
 // Linear interpolation of doubles, the building block of every value type's lerp.
-constexpr double lerpDouble(double a, double b, double t) { return a + (b - a) * t; }
+constexpr double lerpDouble(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 // A short text form of a number for messages: "10", "0.5", "-3.1416".
 std::string formatDouble(double v);
@@ -53,7 +55,9 @@ struct Offset {
   }
   std::string toString() const;
 };
-constexpr Offset operator*(double f, Offset o) { return o * f; }
+constexpr Offset operator*(double f, Offset o) {
+  return o * f;
+}
 
 struct Size {
   double width = 0;
@@ -67,9 +71,7 @@ struct Size {
     return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
   }
   static constexpr Size square(double d) { return {d, d}; }
-  static constexpr Size fromWidth(double w) {
-    return {w, std::numeric_limits<double>::infinity()};
-  }
+  static constexpr Size fromWidth(double w) { return {w, std::numeric_limits<double>::infinity()}; }
   static constexpr Size fromHeight(double h) {
     return {std::numeric_limits<double>::infinity(), h};
   }

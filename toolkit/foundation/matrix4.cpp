@@ -12,7 +12,9 @@ Matrix4 Matrix4::fromColumnMajor(const std::array<double, 16>& values) {
   return m;
 }
 
-Matrix4 Matrix4::zero() { return fromColumnMajor({}); }
+Matrix4 Matrix4::zero() {
+  return fromColumnMajor({});
+}
 
 Matrix4 Matrix4::translation(double x, double y, double z) {
   Matrix4 m;
@@ -89,12 +91,18 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
   return r;
 }
 
-Matrix4& Matrix4::multiply(const Matrix4& other) { return *this = *this * other; }
+Matrix4& Matrix4::multiply(const Matrix4& other) {
+  return *this = *this * other;
+}
 Matrix4& Matrix4::translate(double x, double y, double z) {
   return multiply(translation(x, y, z));
 }
-Matrix4& Matrix4::scale(double sx, double sy, double sz) { return multiply(scaling(sx, sy, sz)); }
-Matrix4& Matrix4::rotateZ(double radians) { return multiply(rotationZ(radians)); }
+Matrix4& Matrix4::scale(double sx, double sy, double sz) {
+  return multiply(scaling(sx, sy, sz));
+}
+Matrix4& Matrix4::rotateZ(double radians) {
+  return multiply(rotationZ(radians));
+}
 
 namespace {
 
@@ -165,7 +173,9 @@ Matrix4 Matrix4::transposed() const {
   return r;
 }
 
-bool Matrix4::isIdentity() const { return *this == Matrix4(); }
+bool Matrix4::isIdentity() const {
+  return *this == Matrix4();
+}
 
 bool Matrix4::isAffine2D() const {
   // Row 2 and column 2 untouched (z passes through) and no perspective row.
@@ -208,6 +218,8 @@ std::string Matrix4::toString() const {
   return os.str();
 }
 
-std::ostream& operator<<(std::ostream& os, const Matrix4& m) { return os << m.toString(); }
+std::ostream& operator<<(std::ostream& os, const Matrix4& m) {
+  return os << m.toString();
+}
 
 }  // namespace ui

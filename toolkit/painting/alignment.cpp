@@ -8,6 +8,8 @@ std::string Alignment::toString() const {
   return "Alignment(" + formatDouble(x) + ", " + formatDouble(y) + ")";
 }
 
-std::ostream& operator<<(std::ostream& os, const Alignment& a) { return os << a.toString(); }
+std::ostream& operator<<(std::ostream& os, const Alignment& a) {
+  return os << a.toString();
+}
 
 }  // namespace ui

@@ -42,8 +42,7 @@ struct Alignment {
   constexpr Rect inscribe(Size size, const Rect& rect) const {
     const double hw = (rect.width() - size.width) / 2;
     const double hh = (rect.height() - size.height) / 2;
-    return Rect::fromLTWH(rect.left + hw + x * hw, rect.top + hh + y * hh, size.width,
-                          size.height);
+    return Rect::fromLTWH(rect.left + hw + x * hw, rect.top + hh + y * hh, size.width, size.height);
   }
 
   constexpr Alignment operator-() const { return {-x, -y}; }

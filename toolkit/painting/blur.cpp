@@ -119,8 +119,7 @@ void blurLines(std::uint8_t* data, int n, int lines, std::ptrdiff_t pixelStep,
     }
     for (int i = 0; i < n; ++i)
       for (int c = 0; c < C; ++c)
-        base[i * pixelStep + c] =
-            std::uint8_t(std::clamp(a[(i + pad) * C + c] + 0.5f, 0.f, 255.f));
+        base[i * pixelStep + c] = std::uint8_t(std::clamp(a[(i + pad) * C + c] + 0.5f, 0.f, 255.f));
   }
 }
 
@@ -189,8 +188,8 @@ void blurColumns(std::uint8_t* data, int width, int height, std::ptrdiff_t strid
   }
 }
 
-void blurPlane(std::uint8_t* data, int width, int height, int stride, int channels,
-               double sigmaX, double sigmaY, TileMode mode) {
+void blurPlane(std::uint8_t* data, int width, int height, int stride, int channels, double sigmaX,
+               double sigmaY, TileMode mode) {
   if (sigmaX > 0.05) {
     const AxisPlan plan(sigmaX);
     if (channels == 4) {
@@ -211,7 +210,9 @@ void blurPlane(std::uint8_t* data, int width, int height, int stride, int channe
 
 }  // namespace
 
-int blurExtent(double sigma) { return sigma <= 0 ? 0 : int(std::ceil(sigma * 3)); }
+int blurExtent(double sigma) {
+  return sigma <= 0 ? 0 : int(std::ceil(sigma * 3));
+}
 
 void gaussianBlur(cairo_surface_t* surface, double sigmaX, double sigmaY, TileMode tileMode) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return;

@@ -57,8 +57,7 @@ class ShapeBorder {
                      TextDirection dir = TextDirection::ltr) const = 0;
   virtual std::shared_ptr<const ShapeBorder> scale(double t) const = 0;
   // Lerp with a border of the same kind; null when the kinds differ.
-  virtual std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other,
-                                                    double t) const = 0;
+  virtual std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const = 0;
 
   // Lerps like kinds; unlike kinds switch at the half-way point (after shrinking to
   // nothing and growing back, their widths scaled by the distance from it).

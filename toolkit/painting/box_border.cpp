@@ -34,7 +34,9 @@ Path BoxBorder::getInnerPath(const Rect& rect, TextDirection dir) const {
 
 namespace {
 
-bool visible(const BorderSide& s) { return s.style == BorderStyle::solid && s.width > 0; }
+bool visible(const BorderSide& s) {
+  return s.style == BorderStyle::solid && s.width > 0;
+}
 
 // Fills the band between two outlines with the side's color.
 void fillBand(Canvas& canvas, Path outer, const Path& inner, Color color) {
@@ -68,12 +70,12 @@ void BoxBorder::paintBox(Canvas& canvas, const Rect& rect, TextDirection dir, Bo
   }
   // Sides that differ: each side is a trapezoid, meeting its neighbours on the diagonals.
   // Corners stay square (a rounded corner has no place to change color or width).
-  const Rect o = Rect::fromLTRB(rect.left - left.strokeOutset(), rect.top - top.strokeOutset(),
-                                rect.right + right.strokeOutset(),
-                                rect.bottom + bottom.strokeOutset());
-  const Rect i = Rect::fromLTRB(rect.left + left.strokeInset(), rect.top + top.strokeInset(),
-                                rect.right - right.strokeInset(),
-                                rect.bottom - bottom.strokeInset());
+  const Rect o =
+      Rect::fromLTRB(rect.left - left.strokeOutset(), rect.top - top.strokeOutset(),
+                     rect.right + right.strokeOutset(), rect.bottom + bottom.strokeOutset());
+  const Rect i =
+      Rect::fromLTRB(rect.left + left.strokeInset(), rect.top + top.strokeInset(),
+                     rect.right - right.strokeInset(), rect.bottom - bottom.strokeInset());
   auto quad = [&](const BorderSide& s, Offset a, Offset b, Offset c, Offset d) {
     if (!visible(s)) return;
     Path p;
@@ -97,10 +99,9 @@ std::shared_ptr<const ShapeBorder> Border::scale(double t) const {
 std::shared_ptr<const ShapeBorder> Border::lerpTo(const ShapeBorder* other, double t) const {
   const auto* b = dynamic_cast<const Border*>(other);
   if (!b) return nullptr;
-  return std::make_shared<Border>(BorderSide::lerp(top, b->top, t),
-                                  BorderSide::lerp(right, b->right, t),
-                                  BorderSide::lerp(bottom, b->bottom, t),
-                                  BorderSide::lerp(left, b->left, t));
+  return std::make_shared<Border>(
+      BorderSide::lerp(top, b->top, t), BorderSide::lerp(right, b->right, t),
+      BorderSide::lerp(bottom, b->bottom, t), BorderSide::lerp(left, b->left, t));
 }
 
 std::shared_ptr<const ShapeBorder> BorderDirectional::scale(double t) const {

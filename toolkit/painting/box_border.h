@@ -21,7 +21,8 @@ class BoxBorder : public ShapeBorder {
   bool isUniform() const;
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override {
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override {
     paintBox(canvas, rect, dir, BoxShape::rectangle, std::nullopt);
   }
   // Paints for a box of `shape`; `radius` rounds a rectangle (ignored for circles).

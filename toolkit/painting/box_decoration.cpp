@@ -61,8 +61,7 @@ void BoxDecoration::paint(Canvas& canvas, const Rect& rect, TextDirection dir) c
     canvas.restore();
   }
   if (border) {
-    border->paintBox(canvas, rect, dir, shape,
-                     circle ? std::nullopt : borderRadius);
+    border->paintBox(canvas, rect, dir, shape, circle ? std::nullopt : borderRadius);
   }
 }
 
@@ -71,12 +70,12 @@ bool BoxDecoration::hitTest(Size size, Offset position, TextDirection) const {
   if (shape == BoxShape::circle) {
     return (position - rect.center()).distance() <= size.shortestSide() / 2;
   }
-  if (borderRadius && !borderRadius->isZero()) return borderRadius->toRRect(rect).contains(position);
+  if (borderRadius && !borderRadius->isZero())
+    return borderRadius->toRRect(rect).contains(position);
   return size.contains(position);
 }
 
-BoxDecoration BoxDecoration::lerpValues(const BoxDecoration& a, const BoxDecoration& b,
-                                        double t) {
+BoxDecoration BoxDecoration::lerpValues(const BoxDecoration& a, const BoxDecoration& b, double t) {
   BoxDecoration d;
   if (a.color || b.color) {
     const Color ca = a.color.value_or(b.color.value_or(Color()).withOpacity(0));
@@ -144,8 +143,7 @@ bool ShapeDecoration::hitTest(Size size, Offset position, TextDirection dir) con
   return shape->getOuterPath(Rect::fromOriginSize({}, size), dir).contains(position);
 }
 
-std::shared_ptr<const Decoration> ShapeDecoration::lerpTo(const Decoration* other,
-                                                          double t) const {
+std::shared_ptr<const Decoration> ShapeDecoration::lerpTo(const Decoration* other, double t) const {
   const ShapeDecoration empty;
   const auto* b = other ? dynamic_cast<const ShapeDecoration*>(other) : &empty;
   if (!b) return nullptr;
@@ -157,7 +155,8 @@ std::shared_ptr<const Decoration> ShapeDecoration::lerpTo(const Decoration* othe
   }
   d->gradient = Gradient::lerp(gradient, b->gradient, t);
   d->shadows = BoxShadow::lerpList(shadows, b->shadows, t);
-  d->shape = other ? ShapeBorder::lerp(shape, b->shape, t) : (shape ? shape->scale(1 - t) : nullptr);
+  d->shape =
+      other ? ShapeBorder::lerp(shape, b->shape, t) : (shape ? shape->scale(1 - t) : nullptr);
   d->image = t < 0.5 ? image : b->image;
   return d;
 }
@@ -168,8 +167,8 @@ ShapeDecoration ShapeDecoration::fromBoxDecoration(const BoxDecoration& box) {
   d.gradient = box.gradient;
   d.image = box.image;
   d.shadows = box.boxShadow;
-  const BorderSide side = box.border && box.border->isUniform() ? box.border->topSide()
-                                                                : BorderSide::none();
+  const BorderSide side =
+      box.border && box.border->isUniform() ? box.border->topSide() : BorderSide::none();
   if (box.shape == BoxShape::circle) {
     d.shape = std::make_shared<CircleBorder>(side);
   } else {

@@ -29,7 +29,8 @@ class BoxDecoration final : public Decoration {
   BoxShape shape = BoxShape::rectangle;
 
   EdgeInsets padding(TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   bool hitTest(Size size, Offset position, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Decoration> lerpTo(const Decoration* other, double t) const override;
   // The outline of the box (rounded or circular) for `rect`: clips follow it.
@@ -49,7 +50,8 @@ class ShapeDecoration final : public Decoration {
   std::shared_ptr<const ShapeBorder> shape;
 
   EdgeInsets padding(TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   bool hitTest(Size size, Offset position, TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const Decoration> lerpTo(const Decoration* other, double t) const override;
 

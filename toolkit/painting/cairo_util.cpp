@@ -7,35 +7,64 @@ namespace ui::detail {
 
 cairo_operator_t toCairoOperator(BlendMode mode) {
   switch (mode) {
-    case BlendMode::clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::src: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::dst: return CAIRO_OPERATOR_DEST;
-    case BlendMode::srcOver: return CAIRO_OPERATOR_OVER;
-    case BlendMode::dstOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::srcIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::dstIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::srcOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::dstOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::srcATop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::dstATop: return CAIRO_OPERATOR_DEST_ATOP;
-    case BlendMode::xor_: return CAIRO_OPERATOR_XOR;
-    case BlendMode::plus: return CAIRO_OPERATOR_ADD;
-    case BlendMode::modulate: return CAIRO_OPERATOR_MULTIPLY;  // never used directly
-    case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::colorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case BlendMode::colorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case BlendMode::hardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-    case BlendMode::softLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-    case BlendMode::difference: return CAIRO_OPERATOR_DIFFERENCE;
-    case BlendMode::exclusion: return CAIRO_OPERATOR_EXCLUSION;
-    case BlendMode::multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::hue: return CAIRO_OPERATOR_HSL_HUE;
-    case BlendMode::saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-    case BlendMode::color: return CAIRO_OPERATOR_HSL_COLOR;
-    case BlendMode::luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    case BlendMode::clear:
+      return CAIRO_OPERATOR_CLEAR;
+    case BlendMode::src:
+      return CAIRO_OPERATOR_SOURCE;
+    case BlendMode::dst:
+      return CAIRO_OPERATOR_DEST;
+    case BlendMode::srcOver:
+      return CAIRO_OPERATOR_OVER;
+    case BlendMode::dstOver:
+      return CAIRO_OPERATOR_DEST_OVER;
+    case BlendMode::srcIn:
+      return CAIRO_OPERATOR_IN;
+    case BlendMode::dstIn:
+      return CAIRO_OPERATOR_DEST_IN;
+    case BlendMode::srcOut:
+      return CAIRO_OPERATOR_OUT;
+    case BlendMode::dstOut:
+      return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::srcATop:
+      return CAIRO_OPERATOR_ATOP;
+    case BlendMode::dstATop:
+      return CAIRO_OPERATOR_DEST_ATOP;
+    case BlendMode::xor_:
+      return CAIRO_OPERATOR_XOR;
+    case BlendMode::plus:
+      return CAIRO_OPERATOR_ADD;
+    case BlendMode::modulate:
+      return CAIRO_OPERATOR_MULTIPLY;  // never used directly
+    case BlendMode::screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::overlay:
+      return CAIRO_OPERATOR_OVERLAY;
+    case BlendMode::darken:
+      return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::lighten:
+      return CAIRO_OPERATOR_LIGHTEN;
+    case BlendMode::colorDodge:
+      return CAIRO_OPERATOR_COLOR_DODGE;
+    case BlendMode::colorBurn:
+      return CAIRO_OPERATOR_COLOR_BURN;
+    case BlendMode::hardLight:
+      return CAIRO_OPERATOR_HARD_LIGHT;
+    case BlendMode::softLight:
+      return CAIRO_OPERATOR_SOFT_LIGHT;
+    case BlendMode::difference:
+      return CAIRO_OPERATOR_DIFFERENCE;
+    case BlendMode::exclusion:
+      return CAIRO_OPERATOR_EXCLUSION;
+    case BlendMode::multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::hue:
+      return CAIRO_OPERATOR_HSL_HUE;
+    case BlendMode::saturation:
+      return CAIRO_OPERATOR_HSL_SATURATION;
+    case BlendMode::color:
+      return CAIRO_OPERATOR_HSL_COLOR;
+    case BlendMode::luminosity:
+      return CAIRO_OPERATOR_HSL_LUMINOSITY;
   }
   return CAIRO_OPERATOR_OVER;
 }
@@ -86,8 +115,7 @@ Rgba unpremultiply(std::uint32_t px) {
   const double a = ((px >> 24) & 0xFF) / 255.0;
   if (a <= 0) return {0, 0, 0, 0};
   return {std::min(1.0, ((px >> 16) & 0xFF) / 255.0 / a),
-          std::min(1.0, ((px >> 8) & 0xFF) / 255.0 / a), std::min(1.0, (px & 0xFF) / 255.0 / a),
-          a};
+          std::min(1.0, ((px >> 8) & 0xFF) / 255.0 / a), std::min(1.0, (px & 0xFF) / 255.0 / a), a};
 }
 
 std::uint32_t premultiply(const Rgba& c) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <numbers>
@@ -48,10 +48,14 @@ Rect deviceClipExtents(cairo_t* cr) {
 
 cairo_filter_t toFilter(FilterQuality q) {
   switch (q) {
-    case FilterQuality::none: return CAIRO_FILTER_NEAREST;
-    case FilterQuality::low: return CAIRO_FILTER_BILINEAR;
-    case FilterQuality::medium: return CAIRO_FILTER_GOOD;
-    case FilterQuality::high: return CAIRO_FILTER_BEST;
+    case FilterQuality::none:
+      return CAIRO_FILTER_NEAREST;
+    case FilterQuality::low:
+      return CAIRO_FILTER_BILINEAR;
+    case FilterQuality::medium:
+      return CAIRO_FILTER_GOOD;
+    case FilterQuality::high:
+      return CAIRO_FILTER_BEST;
   }
   return CAIRO_FILTER_BILINEAR;
 }
@@ -75,8 +79,7 @@ void modulatePixels(cairo_surface_t* dst, cairo_surface_t* src) {
   cairo_surface_flush(src);
   withImage(dst, [src](cairo_surface_t* d) {
     const int w = std::min(cairo_image_surface_get_width(d), cairo_image_surface_get_width(src));
-    const int h =
-        std::min(cairo_image_surface_get_height(d), cairo_image_surface_get_height(src));
+    const int h = std::min(cairo_image_surface_get_height(d), cairo_image_surface_get_height(src));
     const int ds = cairo_image_surface_get_stride(d), ss = cairo_image_surface_get_stride(src);
     std::uint8_t* dp = cairo_image_surface_get_data(d);
     const std::uint8_t* sp = cairo_image_surface_get_data(src);
@@ -172,7 +175,9 @@ void applyStroke(cairo_t* cr, const Paint& p) {
 
 Canvas::Canvas(cairo_t* cr) : cr_(cr) {}
 
-Canvas::~Canvas() { restoreToCount(1); }
+Canvas::~Canvas() {
+  restoreToCount(1);
+}
 
 void Canvas::save() {
   cairo_save(cr_);
@@ -206,8 +211,7 @@ void Canvas::beginLayer(const std::optional<Rect>& bounds, const Paint& paint,
     cairo_set_source_surface(cr_, target, 0, 0);
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr_);
-    withImage(cairo_get_group_target(cr_),
-              [&](cairo_surface_t* s) { backdrop->apply(s, scale); });
+    withImage(cairo_get_group_target(cr_), [&](cairo_surface_t* s) { backdrop->apply(s, scale); });
     cairo_pattern_t* filtered = cairo_pop_group(cr_);
     cairo_restore(cr_);
     cairo_surface_destroy(target);
@@ -258,7 +262,8 @@ void Canvas::restore() {
   }
   const double alpha = std::clamp(p.color.a, 0.0, 1.0);
   if (p.blendMode == BlendMode::modulate) {
-    coverageComposite(cr_, p.blendMode, alpha, [&] { cairo_set_source(cr_, group); }, nullptr);
+    coverageComposite(
+        cr_, p.blendMode, alpha, [&] { cairo_set_source(cr_, group); }, nullptr);
   } else {
     cairo_set_source(cr_, group);
     cairo_set_operator(cr_, detail::toCairoOperator(p.blendMode));
@@ -364,7 +369,9 @@ Rect Canvas::getLocalClipBounds() const {
   return Rect::fromLTRB(x0, y0, x1, y1);
 }
 
-Rect Canvas::getDestinationClipBounds() const { return deviceClipExtents(cr_); }
+Rect Canvas::getDestinationClipBounds() const {
+  return deviceClipExtents(cr_);
+}
 
 // ---- drawing ------------------------------------------------------------------------
 
@@ -449,7 +456,8 @@ SurfaceRef blurredCoverage(const DrawOp& op, const Paint& paint, const cairo_mat
     cairo_transform(m.get(), &ctm);
     applyStroke(m.get(), paint);
     cairo_set_fill_rule(m.get(), op.fillRule);
-    cairo_set_antialias(m.get(), paint.isAntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m.get(),
+                        paint.isAntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     op.addPath(m.get());
     cairo_set_source_rgba(m.get(), 1, 1, 1, 1);
     if (op.stroke) {
@@ -481,10 +489,17 @@ SurfaceRef blurredCoverage(const DrawOp& op, const Paint& paint, const cairo_mat
         const unsigned blurred = mrow[x], inside = orow[x];
         unsigned a = blurred;
         switch (style) {
-          case BlurStyle::solid: a = std::max(blurred, inside); break;
-          case BlurStyle::outer: a = blurred * (255 - inside) / 255; break;
-          case BlurStyle::inner: a = blurred * inside / 255; break;
-          case BlurStyle::normal: break;
+          case BlurStyle::solid:
+            a = std::max(blurred, inside);
+            break;
+          case BlurStyle::outer:
+            a = blurred * (255 - inside) / 255;
+            break;
+          case BlurStyle::inner:
+            a = blurred * inside / 255;
+            break;
+          case BlurStyle::normal:
+            break;
         }
         mrow[x] = std::uint8_t(a);
       }
@@ -530,9 +545,8 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
                          std::ceil(shape.bottom + (qy - fy)) + reach);
     char buf[256];
     std::snprintf(buf, sizeof buf, "|%.6g,%.6g,%.6g,%.6g|%g,%g|%.4g,%.4g|%d%d|%dx%d", ctm.xx,
-                  ctm.yx, ctm.xy, ctm.yy, qx, qy, sigmaX, sigmaY,
-                  int(paint.maskFilter->style), paint.isAntiAlias ? 1 : 0, int(dev.width()),
-                  int(dev.height()));
+                  ctm.yx, ctm.xy, ctm.yy, qx, qy, sigmaX, sigmaY, int(paint.maskFilter->style),
+                  paint.isAntiAlias ? 1 : 0, int(dev.width()), int(dev.height()));
     const std::string key = op.cacheKey + buf;
     MaskCache& cache = MaskCache::instance();
     mask = SurfaceRef(cache.find(key));
@@ -551,12 +565,15 @@ static void drawBlurredMask(cairo_t* cr, const DrawOp& op, const Paint& paint) {
   setPaintSource(cr, op, paint);
   cairo_identity_matrix(cr);
   if (detail::needsCoverageComposite(paint.blendMode)) {
-    coverageComposite(cr, paint.blendMode, 1.0, [&] {
-      cairo_save(cr);
-      cairo_set_matrix(cr, &ctm);
-      setPaintSource(cr, op, paint);
-      cairo_restore(cr);
-    }, [&] { cairo_mask_surface(cr, mask.get(), dev.left, dev.top); });
+    coverageComposite(
+        cr, paint.blendMode, 1.0,
+        [&] {
+          cairo_save(cr);
+          cairo_set_matrix(cr, &ctm);
+          setPaintSource(cr, op, paint);
+          cairo_restore(cr);
+        },
+        [&] { cairo_mask_surface(cr, mask.get(), dev.left, dev.top); });
   } else {
     cairo_set_operator(cr, detail::toCairoOperator(paint.blendMode));
     cairo_mask_surface(cr, mask.get(), dev.left, dev.top);
@@ -602,8 +619,8 @@ static void drawOp(Canvas& canvas, cairo_t* cr, const DrawOp& op, const Paint& p
     }
   };
   if (detail::needsCoverageComposite(paint.blendMode)) {
-    coverageComposite(cr, paint.blendMode, alpha, [&] { setPaintSource(cr, op, paint); },
-                      coverage);
+    coverageComposite(
+        cr, paint.blendMode, alpha, [&] { setPaintSource(cr, op, paint); }, coverage);
   } else {
     setPaintSource(cr, op, paint);
     cairo_set_operator(cr, detail::toCairoOperator(paint.blendMode));
@@ -655,8 +672,8 @@ void Canvas::drawShape(const Path* path, const Paint& paint, bool forceStroke,
   DrawOp op;
   op.cacheKey = cacheKey;
   op.stroke = forceStroke || paint.style == PaintingStyle::stroke;
-  op.fillRule = path->fillType == PathFillType::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                        : CAIRO_FILL_RULE_WINDING;
+  op.fillRule =
+      path->fillType == PathFillType::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
   op.addPath = [path](cairo_t* cr) { path->addToCairo(cr); };
   drawOp(*this, cr_, op, paint);
 }
@@ -690,8 +707,7 @@ void Canvas::drawRRect(const RRect& rr, const Paint& paint) {
   const RRect s = rr.scaleRadii();
   drawShape(&p, paint, false,
             shapeKey('Q', {s.width(), s.height(), s.tlRadius.x, s.tlRadius.y, s.trRadius.x,
-                           s.trRadius.y, s.brRadius.x, s.brRadius.y, s.blRadius.x,
-                           s.blRadius.y}));
+                           s.trRadius.y, s.brRadius.x, s.brRadius.y, s.blRadius.x, s.blRadius.y}));
 }
 
 void Canvas::drawDRRect(const RRect& outer, const RRect& inner, const Paint& paint) {
@@ -725,7 +741,9 @@ void Canvas::drawArc(const Rect& oval, double startAngle, double sweepAngle, boo
   drawShape(&p, paint);
 }
 
-void Canvas::drawPath(const Path& path, const Paint& paint) { drawShape(&path, paint); }
+void Canvas::drawPath(const Path& path, const Paint& paint) {
+  drawShape(&path, paint);
+}
 
 void Canvas::drawPoints(PointMode mode, const std::vector<Offset>& points, const Paint& paint) {
   if (points.empty()) return;
@@ -754,8 +772,7 @@ void Canvas::drawPoints(PointMode mode, const std::vector<Offset>& points, const
   drawShape(&path, p, true);
 }
 
-void Canvas::drawShadow(const Path& path, Color color, double elevation,
-                        bool transparentOccluder) {
+void Canvas::drawShadow(const Path& path, Color color, double elevation, bool transparentOccluder) {
   if (!(elevation > 0) || !std::isfinite(elevation) || color.a <= 0 || path.isEmpty()) return;
   save();
   if (!transparentOccluder) {
@@ -835,8 +852,8 @@ void Canvas::drawSurfaceRect(cairo_surface_t* surface, const Rect& src, const Re
   cairo_surface_t* sampled = surface;
   Rect local = src;
   if (area != whole) {
-    sub = SurfaceRef(cairo_surface_create_for_rectangle(surface, area.left, area.top,
-                                                        area.width(), area.height()));
+    sub = SurfaceRef(cairo_surface_create_for_rectangle(surface, area.left, area.top, area.width(),
+                                                        area.height()));
     sampled = sub.get();
     local = src.shift(-area.topLeft());
   }

@@ -47,16 +47,15 @@ std::vector<Rect> tileRects(const Rect& output, const Rect& fundamental, ImageRe
 }
 
 ColorFilter invertFilter() {
-  return ColorFilter::matrix({-1, 0, 0, 0, 255,  //
-                              0, -1, 0, 0, 255,  //
-                              0, 0, -1, 0, 255,  //
-                              0, 0, 0, 1, 0});
+  return ColorFilter::matrix({-1, 0,  0,  0, 255,  //
+                              0,  -1, 0,  0, 255,  //
+                              0,  0,  -1, 0, 255,  //
+                              0,  0,  0,  1, 0});
 }
 
 }  // namespace
 
-void paintImage(Canvas& canvas, const Rect& rect, const Image& image,
-                const ImagePaintOptions& o) {
+void paintImage(Canvas& canvas, const Rect& rect, const Image& image, const ImagePaintOptions& o) {
   if (rect.isEmpty() || image.width() <= 0 || image.height() <= 0) return;
   const ImagePlacement place = layoutImage(rect, image.size(), o);
   if (place.destination.isEmpty() || place.source.isEmpty()) return;

@@ -30,6 +30,8 @@ std::string EdgeInsets::toString() const {
          formatDouble(right) + ", " + formatDouble(bottom) + ")";
 }
 
-std::ostream& operator<<(std::ostream& os, const EdgeInsets& e) { return os << e.toString(); }
+std::ostream& operator<<(std::ostream& os, const EdgeInsets& e) {
+  return os << e.toString();
+}
 
 }  // namespace ui

@@ -118,8 +118,8 @@ struct EdgeInsetsGeometry {
   constexpr double horizontal() const { return left + right + start + end; }
   constexpr double vertical() const { return top + bottom; }
   constexpr bool operator==(const EdgeInsetsGeometry&) const = default;
-  static constexpr EdgeInsetsGeometry lerp(const EdgeInsetsGeometry& a,
-                                           const EdgeInsetsGeometry& b, double t) {
+  static constexpr EdgeInsetsGeometry lerp(const EdgeInsetsGeometry& a, const EdgeInsetsGeometry& b,
+                                           double t) {
     EdgeInsetsGeometry g;
     g.left = lerpDouble(a.left, b.left, t);
     g.right = lerpDouble(a.right, b.right, t);

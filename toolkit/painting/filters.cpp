@@ -10,7 +10,9 @@
 
 namespace ui {
 
-double convertRadiusToSigma(double radius) { return radius > 0 ? radius * 0.57735 + 0.5 : 0; }
+double convertRadiusToSigma(double radius) {
+  return radius > 0 ? radius * 0.57735 + 0.5 : 0;
+}
 
 ColorFilter ColorFilter::mode(Color color, BlendMode mode) {
   ColorFilter f;

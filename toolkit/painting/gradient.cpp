@@ -17,10 +17,14 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 
 cairo_extend_t toExtend(TileMode m) {
   switch (m) {
-    case TileMode::clamp: return CAIRO_EXTEND_PAD;
-    case TileMode::repeated: return CAIRO_EXTEND_REPEAT;
-    case TileMode::mirror: return CAIRO_EXTEND_REFLECT;
-    case TileMode::decal: return CAIRO_EXTEND_NONE;
+    case TileMode::clamp:
+      return CAIRO_EXTEND_PAD;
+    case TileMode::repeated:
+      return CAIRO_EXTEND_REPEAT;
+    case TileMode::mirror:
+      return CAIRO_EXTEND_REFLECT;
+    case TileMode::decal:
+      return CAIRO_EXTEND_NONE;
   }
   return CAIRO_EXTEND_PAD;
 }
@@ -114,7 +118,9 @@ std::shared_ptr<const Shader> LinearGradient::createShader(const Rect& rect,
   return finish(p, *this, rect, dir);
 }
 
-std::shared_ptr<const Gradient> LinearGradient::scale(double f) const { return scaledCopy(*this, f); }
+std::shared_ptr<const Gradient> LinearGradient::scale(double f) const {
+  return scaledCopy(*this, f);
+}
 
 std::shared_ptr<const Shader> RadialGradient::createShader(const Rect& rect,
                                                            TextDirection dir) const {
@@ -128,7 +134,9 @@ std::shared_ptr<const Shader> RadialGradient::createShader(const Rect& rect,
   return finish(p, *this, rect, dir);
 }
 
-std::shared_ptr<const Gradient> RadialGradient::scale(double f) const { return scaledCopy(*this, f); }
+std::shared_ptr<const Gradient> RadialGradient::scale(double f) const {
+  return scaledCopy(*this, f);
+}
 
 namespace {
 
@@ -219,7 +227,8 @@ void fillStops(Gradient& g, const std::vector<Color>& colors, const std::vector<
 std::shared_ptr<const Shader> SweepGradient::createShader(const Rect& rect,
                                                           TextDirection dir) const {
   const Offset c = center.resolve(dir).withinRect(rect);
-  cairo_pattern_t* p = sweepMesh(*this, c, farthestCorner(rect, c) * 1.05 + 2, startAngle, endAngle);
+  cairo_pattern_t* p =
+      sweepMesh(*this, c, farthestCorner(rect, c) * 1.05 + 2, startAngle, endAngle);
   return finish(p, *this, rect, dir);
 }
 
@@ -236,18 +245,16 @@ std::shared_ptr<const Shader> linearGradientShader(Offset from, Offset to,
   return absolute(p, matrix);
 }
 
-std::shared_ptr<const Shader> radialGradientShader(Offset center, double radius,
-                                                   const std::vector<Color>& colors,
-                                                   const std::vector<double>& stops,
-                                                   TileMode tileMode,
-                                                   const std::optional<Matrix4>& matrix,
-                                                   std::optional<Offset> focal,
-                                                   double focalRadius) {
+std::shared_ptr<const Shader> radialGradientShader(
+    Offset center, double radius, const std::vector<Color>& colors,
+    const std::vector<double>& stops, TileMode tileMode, const std::optional<Matrix4>& matrix,
+    std::optional<Offset> focal, double focalRadius) {
   RadialGradient g;
   fillStops(g, colors, stops, tileMode);
   const Offset f = focal.value_or(center);
-  cairo_pattern_t* p = cairo_pattern_create_radial(f.dx, f.dy, focal ? std::max(0.0, focalRadius) : 0,
-                                                   center.dx, center.dy, std::max(0.0, radius));
+  cairo_pattern_t* p =
+      cairo_pattern_create_radial(f.dx, f.dy, focal ? std::max(0.0, focalRadius) : 0, center.dx,
+                                  center.dy, std::max(0.0, radius));
   addStops(p, g);
   cairo_pattern_set_extend(p, toExtend(tileMode));
   return absolute(p, matrix);
@@ -261,15 +268,17 @@ std::shared_ptr<const Shader> sweepGradientShader(Offset center, const std::vect
                                                   const Rect& cover) {
   SweepGradient g;
   fillStops(g, colors, stops, tileMode);
-  cairo_pattern_t* p = sweepMesh(g, center, farthestCorner(cover, center) * 1.05 + 2, startAngle, endAngle);
+  cairo_pattern_t* p =
+      sweepMesh(g, center, farthestCorner(cover, center) * 1.05 + 2, startAngle, endAngle);
   return absolute(p, matrix);
 }
 
-std::shared_ptr<const Gradient> SweepGradient::scale(double f) const { return scaledCopy(*this, f); }
+std::shared_ptr<const Gradient> SweepGradient::scale(double f) const {
+  return scaledCopy(*this, f);
+}
 
 std::shared_ptr<const Gradient> Gradient::lerp(const std::shared_ptr<const Gradient>& a,
-                                               const std::shared_ptr<const Gradient>& b,
-                                               double t) {
+                                               const std::shared_ptr<const Gradient>& b, double t) {
   if (!a && !b) return nullptr;
   if (!a) return b->scale(t);
   if (!b) return a->scale(1 - t);
@@ -306,7 +315,8 @@ std::shared_ptr<const Gradient> Gradient::lerp(const std::shared_ptr<const Gradi
       g->center = AlignmentGeometry::lerp(x.center, y.center, t);
       g->radius = lerpDouble(x.radius, y.radius, t);
       if (x.focal || y.focal) {
-        g->focal = AlignmentGeometry::lerp(x.focal.value_or(x.center), y.focal.value_or(y.center), t);
+        g->focal =
+            AlignmentGeometry::lerp(x.focal.value_or(x.center), y.focal.value_or(y.center), t);
       }
       g->focalRadius = lerpDouble(x.focalRadius, y.focalRadius, t);
       return g;

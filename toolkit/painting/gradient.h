@@ -57,8 +57,7 @@ class Gradient {
   // Like kinds lerp field by field; otherwise the result fades one into the other. Either
   // side may be null (a transparent gradient of the other's shape).
   static std::shared_ptr<const Gradient> lerp(const std::shared_ptr<const Gradient>& a,
-                                              const std::shared_ptr<const Gradient>& b,
-                                              double t);
+                                              const std::shared_ptr<const Gradient>& b, double t);
 };
 
 class LinearGradient final : public Gradient {
@@ -117,13 +116,10 @@ std::shared_ptr<const Shader> radialGradientShader(Offset center, double radius,
                                                    double focalRadius = 0);
 // A sweep has to be built out to some distance: `cover` is the area it must fill (the
 // canvas, say).
-std::shared_ptr<const Shader> sweepGradientShader(Offset center, const std::vector<Color>& colors,
-                                                  const std::vector<double>& stops = {},
-                                                  TileMode tileMode = TileMode::clamp,
-                                                  double startAngle = 0,
-                                                  double endAngle = 6.283185307179586,
-                                                  const std::optional<Matrix4>& matrix = {},
-                                                  const Rect& cover = Rect::fromLTWH(0, 0, 2048,
-                                                                                     2048));
+std::shared_ptr<const Shader> sweepGradientShader(
+    Offset center, const std::vector<Color>& colors, const std::vector<double>& stops = {},
+    TileMode tileMode = TileMode::clamp, double startAngle = 0, double endAngle = 6.283185307179586,
+    const std::optional<Matrix4>& matrix = {},
+    const Rect& cover = Rect::fromLTWH(0, 0, 2048, 2048));
 
 }  // namespace ui

@@ -5,8 +5,8 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -124,7 +124,9 @@ ImageDecodeResult Image::decode(std::span<const std::uint8_t> bytes) {
 ImageDecodeResult Image::decodeSvg(std::span<const std::uint8_t> bytes) {
   GError* err = nullptr;
   RsvgHandle* h = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &err);
-  if (!h) return ImageDecodeResult::failure("Could not decode SVG: " + takeError(err, "invalid document"));
+  if (!h)
+    return ImageDecodeResult::failure("Could not decode SVG: " +
+                                      takeError(err, "invalid document"));
   rsvg_handle_set_dpi(h, 96);
   double w = 0, hh = 0;
   if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh) || w <= 0 || hh <= 0) {
@@ -158,7 +160,8 @@ ImageDecodeResult Image::rasterizeSvg(std::span<const std::uint8_t> bytes, Size 
   if (!r) return r;
   const int w = std::max(1, int(std::lround(size.width * pixelRatio)));
   const int h = std::max(1, int(std::lround(size.height * pixelRatio)));
-  if (double(w) * h > kMaxPixels) return ImageDecodeResult::failure("Could not render SVG: it is too large");
+  if (double(w) * h > kMaxPixels)
+    return ImageDecodeResult::failure("Could not render SVG: it is too large");
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   r.image()->renderSvg(cr, Rect::fromLTWH(0, 0, w, h));
@@ -177,8 +180,7 @@ std::shared_ptr<Image> Image::fromSurface(cairo_surface_t* surface) {
   return img;
 }
 
-std::shared_ptr<Image> Image::fromRgba(int width, int height,
-                                       std::span<const std::uint8_t> rgba) {
+std::shared_ptr<Image> Image::fromRgba(int width, int height, std::span<const std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * height * 4) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   std::uint8_t* dst = cairo_image_surface_get_data(s);

@@ -32,8 +32,7 @@ class Image {
   // Wraps pixels: `surface` must be an ARGB32 image surface; this takes a reference.
   static std::shared_ptr<Image> fromSurface(cairo_surface_t* surface);
   // Straight RGBA8 pixels, row by row.
-  static std::shared_ptr<Image> fromRgba(int width, int height,
-                                         std::span<const std::uint8_t> rgba);
+  static std::shared_ptr<Image> fromRgba(int width, int height, std::span<const std::uint8_t> rgba);
 
   // Pixel size for rasters; the document's intrinsic size for SVG (rounded up).
   int width() const { return width_; }

@@ -76,7 +76,9 @@ void Path::moveTo(double x, double y) {
   needsMove_ = false;
 }
 
-void Path::relativeMoveTo(double dx, double dy) { moveTo(last_.dx + dx, last_.dy + dy); }
+void Path::relativeMoveTo(double dx, double dy) {
+  moveTo(last_.dx + dx, last_.dy + dy);
+}
 
 void Path::lineTo(double x, double y) {
   ensureStarted();
@@ -85,7 +87,9 @@ void Path::lineTo(double x, double y) {
   last_ = {x, y};
 }
 
-void Path::relativeLineTo(double dx, double dy) { lineTo(last_.dx + dx, last_.dy + dy); }
+void Path::relativeLineTo(double dx, double dy) {
+  lineTo(last_.dx + dx, last_.dy + dy);
+}
 
 void Path::quadraticBezierTo(double x1, double y1, double x2, double y2) {
   ensureStarted();
@@ -184,8 +188,7 @@ void Path::arcTo(const Rect& rect, double startAngle, double sweepAngle, bool fo
   appendUnitArc(*this, startAngle, sweep, map);
 }
 
-void Path::arcToPoint(Offset end, Radius radius, double rotation, bool largeArc,
-                      bool clockwise) {
+void Path::arcToPoint(Offset end, Radius radius, double rotation, bool largeArc, bool clockwise) {
   ensureStarted();
   const Offset start = last_;
   double rx = std::abs(radius.x), ry = std::abs(radius.y);
@@ -427,8 +430,8 @@ bool Path::contains(Offset p) const {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(s);
   addToCairo(cr);
-  cairo_set_fill_rule(cr, fillType == PathFillType::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                           : CAIRO_FILL_RULE_WINDING);
+  cairo_set_fill_rule(
+      cr, fillType == PathFillType::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   const bool inside = cairo_in_fill(cr, p.dx, p.dy);
   cairo_destroy(cr);
   cairo_surface_destroy(s);

@@ -75,9 +75,9 @@ class Path {
 
   std::vector<Verb> verbs_;
   std::vector<Offset> points_;
-  Offset last_;           // current point
-  Offset contourStart_;   // where close() returns to
-  bool needsMove_ = true; // a drawing verb must first open a contour
+  Offset last_;            // current point
+  Offset contourStart_;    // where close() returns to
+  bool needsMove_ = true;  // a drawing verb must first open a contour
 };
 
 // Where on a contour a distance lands, and which way it heads.

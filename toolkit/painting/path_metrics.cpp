@@ -35,7 +35,9 @@ Offset derivativeAt(Verb verb, const Offset* p, double t) {
   }
 }
 
-int pointCount(Verb v) { return v == Verb::cubic ? 4 : v == Verb::quad ? 3 : 2; }
+int pointCount(Verb v) {
+  return v == Verb::cubic ? 4 : v == Verb::quad ? 3 : 2;
+}
 
 // The piece of a curve between t0 and t1 (de Casteljau, twice).
 void splitLeft(Verb v, const Offset* p, double t, Offset* out) {

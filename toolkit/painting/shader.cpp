@@ -4,7 +4,8 @@
 
 namespace ui {
 
-CairoPattern::CairoPattern(const CairoPattern& o) : p_(o.p_ ? cairo_pattern_reference(o.p_) : nullptr) {}
+CairoPattern::CairoPattern(const CairoPattern& o)
+    : p_(o.p_ ? cairo_pattern_reference(o.p_) : nullptr) {}
 
 CairoPattern& CairoPattern::operator=(const CairoPattern& o) {
   if (this != &o) {

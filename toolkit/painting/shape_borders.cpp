@@ -8,7 +8,9 @@ namespace ui {
 
 namespace {
 
-bool visible(const BorderSide& s) { return s.style == BorderStyle::solid; }
+bool visible(const BorderSide& s) {
+  return s.style == BorderStyle::solid;
+}
 
 // The band of an outlined rounded shape: exact offsets of a rounded rect.
 void paintRRectBand(Canvas& canvas, const RRect& shape, const BorderSide& side) {
@@ -148,8 +150,7 @@ std::shared_ptr<const ShapeBorder> StadiumBorder::scale(double t) const {
   return std::make_shared<StadiumBorder>(side_.scale(t));
 }
 
-std::shared_ptr<const ShapeBorder> StadiumBorder::lerpTo(const ShapeBorder* other,
-                                                         double t) const {
+std::shared_ptr<const ShapeBorder> StadiumBorder::lerpTo(const ShapeBorder* other, double t) const {
   const auto* b = dynamic_cast<const StadiumBorder*>(other);
   if (!b) return nullptr;
   return std::make_shared<StadiumBorder>(BorderSide::lerp(side_, b->side_, t));
@@ -198,8 +199,7 @@ std::shared_ptr<const ShapeBorder> CircleBorder::scale(double t) const {
   return std::make_shared<CircleBorder>(side_.scale(t), eccentricity_);
 }
 
-std::shared_ptr<const ShapeBorder> CircleBorder::lerpTo(const ShapeBorder* other,
-                                                        double t) const {
+std::shared_ptr<const ShapeBorder> CircleBorder::lerpTo(const ShapeBorder* other, double t) const {
   const auto* b = dynamic_cast<const CircleBorder*>(other);
   if (!b) return nullptr;
   return std::make_shared<CircleBorder>(BorderSide::lerp(side_, b->side_, t),

@@ -15,7 +15,8 @@ class RoundedRectangleBorder final : public OutlinedBorder {
 
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -31,7 +32,8 @@ class StadiumBorder final : public OutlinedBorder {
 
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -42,14 +44,18 @@ class StadiumBorder final : public OutlinedBorder {
 class CircleBorder final : public OutlinedBorder {
  public:
   explicit CircleBorder(BorderSide side = BorderSide::none(), double eccentricity = 0)
-      : OutlinedBorder(side), eccentricity_(eccentricity < 0 ? 0 : eccentricity > 1 ? 1 : eccentricity) {}
+      : OutlinedBorder(side),
+        eccentricity_(eccentricity < 0   ? 0
+                      : eccentricity > 1 ? 1
+                                         : eccentricity) {}
   double eccentricity() const { return eccentricity_; }
   // The oval the border follows for `rect`.
   Rect shapeRect(const Rect& rect) const;
 
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -68,7 +74,8 @@ class BeveledRectangleBorder final : public OutlinedBorder {
 
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;
@@ -87,7 +94,8 @@ class ContinuousRectangleBorder final : public OutlinedBorder {
 
   Path getOuterPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
   Path getInnerPath(const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
-  void paint(Canvas& canvas, const Rect& rect, TextDirection dir = TextDirection::ltr) const override;
+  void paint(Canvas& canvas, const Rect& rect,
+             TextDirection dir = TextDirection::ltr) const override;
   std::shared_ptr<const ShapeBorder> scale(double t) const override;
   std::shared_ptr<const ShapeBorder> lerpTo(const ShapeBorder* other, double t) const override;
   std::shared_ptr<const OutlinedBorder> copyWithSide(const BorderSide& side) const override;

@@ -12,7 +12,9 @@ namespace {
 
 using Rgb = std::array<double, 3>;
 
-double lum(const Rgb& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
+double lum(const Rgb& c) {
+  return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+}
 
 Rgb clipColor(Rgb c) {
   const double l = lum(c);
@@ -30,7 +32,9 @@ Rgb setLum(Rgb c, double l) {
   return clipColor(c);
 }
 
-double sat(const Rgb& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
+double sat(const Rgb& c) {
+  return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+}
 
 Rgb setSat(Rgb c, double s) {
   int idx[3] = {0, 1, 2};
@@ -50,11 +54,16 @@ Rgb setSat(Rgb c, double s) {
 
 double separable(BlendMode m, double cb, double cs) {
   switch (m) {
-    case BlendMode::multiply: return cb * cs;
-    case BlendMode::screen: return cb + cs - cb * cs;
-    case BlendMode::overlay: return separable(BlendMode::hardLight, cs, cb);
-    case BlendMode::darken: return std::min(cb, cs);
-    case BlendMode::lighten: return std::max(cb, cs);
+    case BlendMode::multiply:
+      return cb * cs;
+    case BlendMode::screen:
+      return cb + cs - cb * cs;
+    case BlendMode::overlay:
+      return separable(BlendMode::hardLight, cs, cb);
+    case BlendMode::darken:
+      return std::min(cb, cs);
+    case BlendMode::lighten:
+      return std::max(cb, cs);
     case BlendMode::colorDodge:
       if (cb == 0) return 0;
       if (cs >= 1) return 1;
@@ -70,9 +79,12 @@ double separable(BlendMode m, double cb, double cs) {
       const double d = cb <= 0.25 ? ((16 * cb - 12) * cb + 4) * cb : std::sqrt(cb);
       return cb + (2 * cs - 1) * (d - cb);
     }
-    case BlendMode::difference: return std::abs(cb - cs);
-    case BlendMode::exclusion: return cb + cs - 2 * cb * cs;
-    default: return cs;
+    case BlendMode::difference:
+      return std::abs(cb - cs);
+    case BlendMode::exclusion:
+      return cb + cs - 2 * cb * cs;
+    default:
+      return cs;
   }
 }
 
@@ -87,18 +99,30 @@ std::array<double, 4> reference(BlendMode mode, Color src, Color dst) {
     return o;
   };
   switch (mode) {
-    case BlendMode::clear: return porterDuff(0, 0);
-    case BlendMode::src: return porterDuff(1, 0);
-    case BlendMode::dst: return porterDuff(0, 1);
-    case BlendMode::srcOver: return porterDuff(1, 1 - as);
-    case BlendMode::dstOver: return porterDuff(1 - ab, 1);
-    case BlendMode::srcIn: return porterDuff(ab, 0);
-    case BlendMode::dstIn: return porterDuff(0, as);
-    case BlendMode::srcOut: return porterDuff(1 - ab, 0);
-    case BlendMode::dstOut: return porterDuff(0, 1 - as);
-    case BlendMode::srcATop: return porterDuff(ab, 1 - as);
-    case BlendMode::dstATop: return porterDuff(1 - ab, as);
-    case BlendMode::xor_: return porterDuff(1 - ab, 1 - as);
+    case BlendMode::clear:
+      return porterDuff(0, 0);
+    case BlendMode::src:
+      return porterDuff(1, 0);
+    case BlendMode::dst:
+      return porterDuff(0, 1);
+    case BlendMode::srcOver:
+      return porterDuff(1, 1 - as);
+    case BlendMode::dstOver:
+      return porterDuff(1 - ab, 1);
+    case BlendMode::srcIn:
+      return porterDuff(ab, 0);
+    case BlendMode::dstIn:
+      return porterDuff(0, as);
+    case BlendMode::srcOut:
+      return porterDuff(1 - ab, 0);
+    case BlendMode::dstOut:
+      return porterDuff(0, 1 - as);
+    case BlendMode::srcATop:
+      return porterDuff(ab, 1 - as);
+    case BlendMode::dstATop:
+      return porterDuff(1 - ab, as);
+    case BlendMode::xor_:
+      return porterDuff(1 - ab, 1 - as);
     case BlendMode::plus: {
       auto o = porterDuff(1, 1);
       for (double& v : o) v = std::min(1.0, v);
@@ -115,16 +139,23 @@ std::array<double, 4> reference(BlendMode mode, Color src, Color dst) {
   }
   Rgb b;
   switch (mode) {
-    case BlendMode::hue: b = setLum(setSat(cs, sat(cb)), lum(cb)); break;
-    case BlendMode::saturation: b = setLum(setSat(cb, sat(cs)), lum(cb)); break;
-    case BlendMode::color: b = setLum(cs, lum(cb)); break;
-    case BlendMode::luminosity: b = setLum(cb, lum(cs)); break;
+    case BlendMode::hue:
+      b = setLum(setSat(cs, sat(cb)), lum(cb));
+      break;
+    case BlendMode::saturation:
+      b = setLum(setSat(cb, sat(cs)), lum(cb));
+      break;
+    case BlendMode::color:
+      b = setLum(cs, lum(cb));
+      break;
+    case BlendMode::luminosity:
+      b = setLum(cb, lum(cs));
+      break;
     default:
       for (int i = 0; i < 3; ++i) b[i] = separable(mode, cb[i], cs[i]);
   }
   std::array<double, 4> o;
-  for (int i = 0; i < 3; ++i)
-    o[i] = as * (1 - ab) * cs[i] + as * ab * b[i] + (1 - as) * ab * cb[i];
+  for (int i = 0; i < 3; ++i) o[i] = as * (1 - ab) * cs[i] + as * ab * b[i] + (1 - as) * ab * cb[i];
   o[3] = as + ab - as * ab;
   return o;
 }
@@ -153,9 +184,8 @@ TEST(BlendMode, EveryModeMatchesTheCompositingFormulasInsideAndLeavesTheOutsideA
       const auto want = reference(mode, pair.src, pair.dst);
       const auto got = premultiplied(s.pixel(15, 5));
       for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(got[i], want[i] * 255, 3.0)
-            << blendModeName(mode) << " channel " << i << " src " << pair.src << " dst "
-            << pair.dst;
+        EXPECT_NEAR(got[i], want[i] * 255, 3.0) << blendModeName(mode) << " channel " << i
+                                                << " src " << pair.src << " dst " << pair.dst;
       }
       // Outside the drawn rect nothing changes, whatever the mode.
       EXPECT_TRUE(testing::colorNear(s.pixel(3, 5), pair.dst, 1)) << blendModeName(mode);
@@ -193,8 +223,7 @@ TEST(BlendMode, CoverageModesLineUpInsideOffsetLayers) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(left[i], want[i] * 255, 3) << blendModeName(mode);
     const auto right = premultiplied(s.pixel(28, 20));
     const auto wantRight = reference(mode, Color(0xFFFF0000u), Color::transparent());
-    for (int i = 0; i < 4; ++i)
-      EXPECT_NEAR(right[i], wantRight[i] * 255, 3) << blendModeName(mode);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(right[i], wantRight[i] * 255, 3) << blendModeName(mode);
     EXPECT_EQ(s.alpha(5, 5), 0);
   }
 }

@@ -42,8 +42,7 @@ TEST(GaussianBlur, StepEdgeFollowsTheGaussianProfile) {
           const double center = d + 0.5;  // pixel center relative to the edge
           const double want = 255 * 0.5 * std::erfc(center / (sigma * std::sqrt(2.0)));
           const int got = vertical ? alphaAt(s, 1, 120 + d) : alphaAt(s, 120 + d, 1);
-          EXPECT_NEAR(got, want, 5) << "sigma " << sigma << " d " << d << " vertical "
-                                    << vertical;
+          EXPECT_NEAR(got, want, 5) << "sigma " << sigma << " d " << d << " vertical " << vertical;
         }
         cairo_surface_destroy(s);
       }
@@ -81,8 +80,8 @@ TEST(GaussianBlur, PremultipliedColorsNeverExceedAlpha) {
   gaussianBlur(s, 2.5, 2.5);
   cairo_surface_flush(s);
   for (int y = 0; y < 30; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                             y * cairo_image_surface_get_stride(s));
     for (int x = 0; x < 30; ++x) {
       const unsigned a = row[x] >> 24;
       EXPECT_LE((row[x] >> 16) & 0xFF, a);

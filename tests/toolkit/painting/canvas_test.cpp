@@ -21,13 +21,16 @@ TEST(CanvasClip, AntiAliasedEdgesArePartialAndHardEdgesAreCrisp) {
     const char* name;
     std::function<void(Canvas&, bool)> clip;
   } cases[] = {
-      {"rect", [](Canvas& c, bool aa) {
+      {"rect",
+       [](Canvas& c, bool aa) {
          c.clipRect(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5), ClipOp::intersect, aa);
        }},
-      {"rrect", [](Canvas& c, bool aa) {
+      {"rrect",
+       [](Canvas& c, bool aa) {
          c.clipRRect(RRect::fromRectXY(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5), 4, 4), aa);
        }},
-      {"path", [](Canvas& c, bool aa) {
+      {"path",
+       [](Canvas& c, bool aa) {
          Path p;
          p.addRect(Rect::fromLTRB(10.5, 10.5, 30.5, 30.5));
          c.clipPath(p, aa);
@@ -97,21 +100,18 @@ TEST(CanvasLayer, ColorFiltersTransformTheLayer) {
       {"mode srcIn", ColorFilter::mode(kBlue, BlendMode::srcIn), kRed, kBlue},
       {"mode modulate", ColorFilter::mode(Color(0xFF808080u), BlendMode::modulate),
        Color(0xFFFFFFFFu), Color(0xFF808080u)},
-      {"grayscale matrix",
-       ColorFilter::matrix({0.2126, 0.7152, 0.0722, 0, 0,  //
-                            0.2126, 0.7152, 0.0722, 0, 0,  //
-                            0.2126, 0.7152, 0.0722, 0, 0,  //
-                            0, 0, 0, 1, 0}),
+      {"grayscale matrix", ColorFilter::matrix({0.2126, 0.7152, 0.0722, 0, 0,  //
+                                                0.2126, 0.7152, 0.0722, 0, 0,  //
+                                                0.2126, 0.7152, 0.0722, 0, 0,  //
+                                                0,      0,      0,      1, 0}),
        Color(0xFF00FF00u), Color(0xFFB6B6B6u)},
       {"matrix offsets are in 0..255", ColorFilter::matrix({1, 0, 0, 0, 100,  //
                                                             0, 1, 0, 0, 0,    //
                                                             0, 0, 1, 0, 0,    //
                                                             0, 0, 0, 1, 0}),
        Color(0xFF000000u), Color(0xFF640000u)},
-      {"linear to sRGB", ColorFilter::linearToSrgbGamma(), Color(0xFF808080u),
-       Color(0xFFBCBCBCu)},
-      {"sRGB to linear", ColorFilter::srgbToLinearGamma(), Color(0xFFBCBCBCu),
-       Color(0xFF808080u)},
+      {"linear to sRGB", ColorFilter::linearToSrgbGamma(), Color(0xFF808080u), Color(0xFFBCBCBCu)},
+      {"sRGB to linear", ColorFilter::srgbToLinearGamma(), Color(0xFFBCBCBCu), Color(0xFF808080u)},
   };
   for (const auto& k : cases) {
     TestSurface s(10, 10);
@@ -243,8 +243,7 @@ TEST(CanvasDraw, StrokesHairlinesPointsAndArcs) {
   EXPECT_EQ(s.alpha(20, 30), 0);
   // Lines mode pairs the points up; an odd one out is ignored.
   TestSurface t(40, 40);
-  t.canvas().drawPoints(PointMode::lines, {{0, 5}, {40, 5}, {0, 20}},
-                        Paint::stroke(kRed, 2));
+  t.canvas().drawPoints(PointMode::lines, {{0, 5}, {40, 5}, {0, 20}}, Paint::stroke(kRed, 2));
   EXPECT_GT(t.alpha(20, 5), 200);
   EXPECT_EQ(t.alpha(5, 12), 0);
 
@@ -271,7 +270,7 @@ TEST(CanvasDraw, ElevationShadowsFallBelowAndHideUnderOpaqueObjects) {
   for (bool transparent : {false, true}) {
     TestSurface s(100, 100);
     s.canvas().drawShadow(box, Color::black(), 8, transparent);
-    EXPECT_GT(s.alpha(50, 56), 20) << transparent;  // below the box
+    EXPECT_GT(s.alpha(50, 56), 20) << transparent;               // below the box
     EXPECT_GT(s.alpha(50, 56), s.alpha(50, 14)) << transparent;  // more below than above
     EXPECT_EQ(s.alpha(50, 35) > 0, transparent);
     EXPECT_EQ(s.alpha(50, 99), 0);
@@ -352,12 +351,14 @@ TEST(CanvasRobustness, NonFiniteTransformsAndHugeBlursAreContained) {
       {"scale infinite", [&](Canvas& c) { c.scale(inf, 1); }},
       {"rotate NaN", [&](Canvas& c) { c.rotate(nan); }},
       {"matrix NaN", [&](Canvas& c) { c.transform(Matrix4::translation(nan, 1)); }},
-      {"huge blur", [](Canvas& c) {
+      {"huge blur",
+       [](Canvas& c) {
          Paint p(Color(0xFF00FF00u));
          p.maskFilter = MaskFilter::blur(BlurStyle::normal, 1e7);
          c.drawRect(Rect::fromLTWH(0, 0, 5, 5), p);
        }},
-      {"huge layer blur", [](Canvas& c) {
+      {"huge layer blur",
+       [](Canvas& c) {
          Paint p;
          p.imageFilter = ImageFilter::blur(1e6, 1e6);
          c.saveLayer(std::nullopt, p);

@@ -31,7 +31,8 @@ std::shared_ptr<Image> checkerImage() {
   return Image::fromRgba(48, 32, rgba);
 }
 
-const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">
+const char* kSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">
 <circle cx="12" cy="12" r="10" fill="#4CAF50"/><path d="M7 12l3 3 7-7" stroke="white" stroke-width="2" fill="none"/></svg>)";
 
 TEST(Gallery, RendersEveryPrimitiveToOnePage) {
@@ -71,10 +72,9 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
   next([&](const Rect& r) {
     BoxDecoration d;
     d.color = Color(0xFFFFFFFF);
-    d.border = std::make_shared<Border>(BorderSide{Color(0xFFE53935), 10},
-                                        BorderSide{Color(0xFF43A047), 4},
-                                        BorderSide{Color(0xFF1E88E5), 16},
-                                        BorderSide{Color(0xFFFDD835), 2});
+    d.border = std::make_shared<Border>(
+        BorderSide{Color(0xFFE53935), 10}, BorderSide{Color(0xFF43A047), 4},
+        BorderSide{Color(0xFF1E88E5), 16}, BorderSide{Color(0xFFFDD835), 2});
     d.paint(c, r);
   });
   // Linear gradient with stops, rotated.
@@ -156,7 +156,7 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
     c.drawRect(Rect::fromLTRB(r.left, r.top, r.center().dx, r.bottom), Paint(Color(0xFF2196F3)));
     c.drawRect(Rect::fromLTRB(r.center().dx, r.top, r.right, r.bottom), Paint(Color(0x802196F3)));
     const BlendMode modes[] = {BlendMode::multiply, BlendMode::screen, BlendMode::difference,
-                               BlendMode::srcIn, BlendMode::xor_, BlendMode::hue};
+                               BlendMode::srcIn,    BlendMode::xor_,   BlendMode::hue};
     for (int i = 0; i < 6; ++i) {
       Paint p(Color(0xFFFF5722));
       p.blendMode = modes[i];
@@ -180,7 +180,8 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
       c.drawRect(Rect::fromLTWH(r.left + i * r.width() / 10, r.top, r.width() / 20, r.height()),
                  Paint(Color(0xFF000000)));
     c.save();
-    c.clipRRect(RRect::fromRectAndRadius(Rect::fromCenter(r.center(), 100, 60), Radius::circular(12)));
+    c.clipRRect(
+        RRect::fromRectAndRadius(Rect::fromCenter(r.center(), 100, 60), Radius::circular(12)));
     c.saveLayerWithBackdrop(std::nullopt, Paint(), *ImageFilter::blur(4, 4));
     c.drawColor(Color(0x40FFFFFF));
     c.restore();
@@ -214,8 +215,11 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
     ASSERT_TRUE(res) << res.error();
     double x = r.left;
     for (double size : {24.0, 48.0, 96.0}) {
-      paintImage(c, Rect::fromLTWH(x, r.top, size, size), *res.image(),
-                 [] { ImagePaintOptions o; o.fit = BoxFit::contain; return o; }());
+      paintImage(c, Rect::fromLTWH(x, r.top, size, size), *res.image(), [] {
+        ImagePaintOptions o;
+        o.fit = BoxFit::contain;
+        return o;
+      }());
       x += size + 6;
     }
   });
@@ -227,7 +231,7 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
     layer.colorFilter = ColorFilter::matrix({0.2126, 0.7152, 0.0722, 0, 0,  //
                                              0.2126, 0.7152, 0.0722, 0, 0,  //
                                              0.2126, 0.7152, 0.0722, 0, 0,  //
-                                             0, 0, 0, 1, 0});
+                                             0,      0,      0,      1, 0});
     const Rect top = Rect::fromLTWH(r.left, r.top, r.width(), r.height() / 2 - 4);
     c.saveLayer(top, layer);
     Paint p;
@@ -308,8 +312,7 @@ TEST(Gallery, RendersEveryPrimitiveToOnePage) {
     c.drawPath(dashPath(outline, {6, 4}), Paint::stroke(Color(0xFF1E88E5), 2));
     Path wave;
     wave.moveTo(r.left, r.bottom - 10);
-    for (int i = 0; i < 4; ++i)
-      wave.relativeConicTo(18, -30, 36, 0, i % 2 ? 3.0 : 0.4);
+    for (int i = 0; i < 4; ++i) wave.relativeConicTo(18, -30, 36, 0, i % 2 ? 3.0 : 0.4);
     c.drawPath(wave, Paint::stroke(Color(0xFF43A047), 3));
   });
 

@@ -35,9 +35,9 @@ TEST(Rect, SetOperationsAndContainment) {
 
 TEST(RRect, RadiiScaleDownWhenTheyWouldOverlap) {
   // Two 80-wide corners on a 100-wide edge: every radius shrinks by 100/160.
-  const RRect r = RRect::fromRectAndCorners(Rect::fromLTWH(0, 0, 100, 200), Radius::circular(80),
-                                            Radius::circular(80), Radius::circular(10),
-                                            Radius::circular(10));
+  const RRect r =
+      RRect::fromRectAndCorners(Rect::fromLTWH(0, 0, 100, 200), Radius::circular(80),
+                                Radius::circular(80), Radius::circular(10), Radius::circular(10));
   const RRect s = r.scaleRadii();
   EXPECT_DOUBLE_EQ(s.tlRadius.x, 50);
   EXPECT_DOUBLE_EQ(s.trRadius.y, 50);
@@ -50,9 +50,9 @@ TEST(RRect, RadiiScaleDownWhenTheyWouldOverlap) {
 }
 
 TEST(RRect, ContainsFollowsEachCornerCurve) {
-  const RRect r = RRect::fromRectAndCorners(Rect::fromLTWH(0, 0, 100, 100),
-                                            Radius::circular(40), Radius::zero(),
-                                            Radius::elliptical(40, 10), Radius::zero());
+  const RRect r =
+      RRect::fromRectAndCorners(Rect::fromLTWH(0, 0, 100, 100), Radius::circular(40),
+                                Radius::zero(), Radius::elliptical(40, 10), Radius::zero());
   struct Case {
     Offset p;
     bool inside;
@@ -61,9 +61,7 @@ TEST(RRect, ContainsFollowsEachCornerCurve) {
       {{20, 20}, true},   // inside that curve
       {{99, 1}, true},    // square top-right corner
       {{97, 98}, false},  // beyond the flat bottom-right ellipse
-      {{70, 98}, true},
-      {{50, 50}, true},
-      {{100, 50}, false},  // right edge is outside
+      {{70, 98}, true},  {{50, 50}, true}, {{100, 50}, false},  // right edge is outside
   };
   for (const auto& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p;
 }
@@ -163,12 +161,9 @@ TEST(BoxFit, SourceAndDestinationSizes) {
     BoxFit fit;
     Size source, destination;
   } cases[] = {
-      {BoxFit::fill, {200, 100}, {100, 100}},
-      {BoxFit::contain, {200, 100}, {100, 50}},
-      {BoxFit::cover, {100, 100}, {100, 100}},
-      {BoxFit::fitWidth, {200, 100}, {100, 50}},
-      {BoxFit::fitHeight, {100, 100}, {100, 100}},
-      {BoxFit::none, {100, 100}, {100, 100}},
+      {BoxFit::fill, {200, 100}, {100, 100}},      {BoxFit::contain, {200, 100}, {100, 50}},
+      {BoxFit::cover, {100, 100}, {100, 100}},     {BoxFit::fitWidth, {200, 100}, {100, 50}},
+      {BoxFit::fitHeight, {100, 100}, {100, 100}}, {BoxFit::none, {100, 100}, {100, 100}},
       {BoxFit::scaleDown, {200, 100}, {100, 50}},
   };
   for (const auto& c : cases) {

@@ -108,7 +108,7 @@ TEST(SweepGradient, ColorsFollowTheAngle) {
     int x, y;
     Color want;
   } probes[] = {
-      {90, 52, kRed},                            // just past 0
+      {90, 52, kRed},                             // just past 0
       {20, 52, Color::lerp(kGreen, kBlue, 0.5)},  // ~180 deg
       {50, 10, Color::lerp(kBlue, kRed, 0.25)},   // 270 deg: a quarter from blue to red
   };
@@ -173,7 +173,7 @@ TEST(AbsoluteGradients, PlacedInCanvasCoordinates) {
     return s;
   };
   auto lin = paintWith(linearGradientShader({20, 0}, {80, 0}, {kRed, kBlue}));
-  EXPECT_TRUE(colorNear(lin->pixel(5, 50), kRed));   // clamped before the start
+  EXPECT_TRUE(colorNear(lin->pixel(5, 50), kRed));  // clamped before the start
   EXPECT_TRUE(colorNear(lin->pixel(50, 50), Color::lerp(kRed, kBlue, 0.5), 6));
   EXPECT_TRUE(colorNear(lin->pixel(95, 50), kBlue));
 
@@ -187,7 +187,7 @@ TEST(AbsoluteGradients, PlacedInCanvasCoordinates) {
   turn.translate(-50, -50);
   auto sweep = paintWith(sweepGradientShader({50, 50}, {kRed, kBlue}, {}, TileMode::clamp, 0,
                                              kPi / 2, turn, Rect::fromLTWH(0, 0, 100, 100)));
-  EXPECT_TRUE(colorNear(sweep->pixel(45, 90), kRed, 30));  // just past 90 degrees
+  EXPECT_TRUE(colorNear(sweep->pixel(45, 90), kRed, 30));   // just past 90 degrees
   EXPECT_TRUE(colorNear(sweep->pixel(10, 55), kBlue, 30));  // just before 180 degrees
 }
 

@@ -39,7 +39,6 @@ class TestSurface {
 };
 
 // Color equality within `tolerance` 8-bit steps per channel, with a readable failure.
-::testing::AssertionResult colorNear(const Color& actual, const Color& expected,
-                                     int tolerance = 2);
+::testing::AssertionResult colorNear(const Color& actual, const Color& expected, int tolerance = 2);
 
 }  // namespace ui::testing
