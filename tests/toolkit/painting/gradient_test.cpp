@@ -193,3 +193,45 @@ TEST(AbsoluteGradients, PlacedInCanvasCoordinates) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(Gradient, DegenerateGradientsPaintSomethingSensibleOrNothing) {
+  LinearGradient single;
+  single.colors = {kRed};
+  auto s = paintGradient(single, Rect::fromLTWH(0, 0, 20, 20), 20, 20);
+  EXPECT_TRUE(colorNear(s->pixel(10, 10), kRed));
+
+  LinearGradient none;
+  auto t = paintGradient(none, Rect::fromLTWH(0, 0, 20, 20), 20, 20);
+  EXPECT_EQ(t->alpha(10, 10), 0);
+
+  // Mismatched stops are ignored in favour of even spacing.
+  LinearGradient odd;
+  odd.colors = {kRed, kBlue};
+  odd.stops = {0.5};
+  EXPECT_EQ(odd.resolvedStops(), (std::vector<double>{0, 1}));
+
+  // Begin and end on the same point, a zero radius, an empty sweep: no crash, and the
+  // canvas stays usable.
+  LinearGradient flat;
+  flat.colors = {kRed, kBlue};
+  flat.begin = Alignment::center();
+  flat.end = Alignment::center();
+  RadialGradient dot;
+  dot.colors = {kRed, kBlue};
+  dot.radius = 0;
+  SweepGradient nothing;
+  nothing.colors = {kRed, kBlue};
+  nothing.startAngle = nothing.endAngle = 1;
+  for (const Gradient* g : std::initializer_list<const Gradient*>{&flat, &dot, &nothing}) {
+    auto u = paintGradient(*g, Rect::fromLTWH(0, 0, 20, 20), 20, 20);
+    EXPECT_EQ(cairo_status(u->cairo()), CAIRO_STATUS_SUCCESS);
+    u->canvas().drawRect(Rect::fromLTWH(0, 0, 5, 5), Paint(kGreen));
+    EXPECT_TRUE(colorNear(u->pixel(2, 2), kGreen));
+  }
+}
+
+}  // namespace
+}  // namespace ui
