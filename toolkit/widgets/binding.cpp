@@ -280,8 +280,10 @@ void WidgetsBinding::onPointerEvent(const PointerEvent& raw) {
     case PointerChange::add:
     case PointerChange::hover: {
       HitTestResult result = hitTest(event.position);
-      if (event.change == PointerChange::hover) dispatch(event, targetsOf(result));
+      // Enter first, so that a region hears of the mouse before it hovers there.
+      auto targets = targetsOf(result);
       updateMouseRegions(event, result);
+      if (event.change == PointerChange::hover) dispatch(event, targets);
       break;
     }
     case PointerChange::remove:
