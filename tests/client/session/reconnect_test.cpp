@@ -205,26 +205,6 @@ int closedPort() {
   return port;
 }
 
-// Runs the GLib loop (socket events) and the session's clock (its continuations) until
-// `done`; a GLib timeout wakes the loop so that a missing event fails the test instead of
-// hanging it.
-bool runUntil(SessionHarness& h, const std::function<bool()>& done) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(
-      10, [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  while (!done() && !expired) {
-    h.flush();
-    if (done()) break;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  if (!expired) g_source_remove(guard);
-  return done();
-}
-
 TEST(ReconnectTest, RealChannelsRetryAtTheirOwnIntervals) {
   std::string port = std::to_string(closedPort());
   struct Case {
@@ -241,13 +221,13 @@ TEST(ReconnectTest, RealChannelsRetryAtTheirOwnIntervals) {
     setup.realChannels = true;
     SessionHarness h(setup);
     h.start();
-    ASSERT_TRUE(runUntil(h, [&] { return h.backend->reconnectDelayMs() != 0; })) << c.url;
+    ASSERT_TRUE(h.runLoopUntil([&] { return h.backend->reconnectDelayMs() != 0; })) << c.url;
     EXPECT_EQ(h.backend->reconnectDelayMs(), c.delayMs) << c.url;
     EXPECT_EQ(h.backend->error(), c.url.find("://") == std::string::npos ? "" : "Loading...");
     // The second refusal keeps the interval: a local peer is not backed off.
     h.pump(std::chrono::milliseconds(c.delayMs));
     ASSERT_EQ(h.channels.size(), 2u) << c.url;
-    ASSERT_TRUE(runUntil(h, [&] { return countReconnects(h) == 2; })) << c.url;
+    ASSERT_TRUE(h.runLoopUntil([&] { return countReconnects(h) == 2; })) << c.url;
     EXPECT_EQ(h.backend->reconnectDelayMs(), c.delayMs) << c.url;
   }
 }

@@ -1,5 +1,7 @@
 #include "support/session_harness.h"
 
+#include <gio/gio.h>
+
 #include <stdexcept>
 
 #include "client/src/utils/debug_print.h"
@@ -40,6 +42,24 @@ SessionHarness::~SessionHarness() {
   if (backend) backend->dispose();
   backend.reset();
   clock.flush();
+}
+
+bool SessionHarness::runLoopUntil(const std::function<bool()>& done) {
+  bool expired = false;
+  guint guard = g_timeout_add_seconds(
+      10,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  while (!expired) {
+    flush();
+    if (done()) break;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  if (!expired) g_source_remove(guard);
+  return done();
 }
 
 void SessionHarness::start(const std::string& route) {

@@ -55,6 +55,10 @@ class SessionHarness {
   std::shared_ptr<ZorvBackend> backend;
 
   void flush() { clock.flush(); }
+  // For real channels: runs the GLib loop (socket events) and the session's clock (its
+  // continuations) until `done`; a GLib timeout bounds the wait so that a missing event
+  // fails the test instead of hanging it.
+  bool runLoopUntil(const std::function<bool()>& done);
   void pump(ui::Duration d) { clock.pump(d); }
 
   // The start-up order of the application: the first size, then the first route; the
