@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/platform/platform.h"
 
@@ -30,12 +31,16 @@ class HeadlessPlatform : public Platform {
 
   void present(const std::uint8_t* pixels, int width, int height, int stride) override;
   // The last presented frame (physical pixels), null before the first one.
-  const std::shared_ptr<Image>& lastFrame() const { return lastFrame_; }
+  std::shared_ptr<Image> lastFrame() const;
   std::uint64_t presentCount() const { return presentCount_; }
   const Rect& imeCursorRect() const { return imeCursorRect_; }
 
  private:
-  std::shared_ptr<Image> lastFrame_;
+  // Frames are kept as raw pixels (one copy per frame, into a reused buffer); the image is
+  // made when somebody looks.
+  std::vector<std::uint8_t> pixels_;
+  int width_ = 0, height_ = 0;
+  mutable std::shared_ptr<Image> lastFrame_;
   std::uint64_t presentCount_ = 0;
 };
 
