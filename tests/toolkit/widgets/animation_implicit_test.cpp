@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/painting/box_decoration.h"
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/implicit_animations.h"
 #include "toolkit/widgets/stack.h"
 #include "toolkit/widgets/tester.h"
@@ -72,6 +74,45 @@ std::vector<ImplicitCase> implicitCases() {
        },
        [](WidgetTester& t) { return t.getSize(find::byType<AnimatedSize>()).width; }, 100, 150,
        200},
+      {"AnimatedOpacity",
+       [with](bool target, std::function<void()> onEnd) -> WidgetRef {
+         return make<AnimatedOpacity>(target ? 0.0 : 1.0, box(10, 10), with(std::move(onEnd)));
+       },
+       [](WidgetTester& t) { return t.widget<Opacity>(find::byType<Opacity>()).opacity(); }, 1.0,
+       0.5, 0.0},
+      {"AnimatedScale",
+       [with](bool target, std::function<void()> onEnd) -> WidgetRef {
+         return make<Center>(
+             make<AnimatedScale>(target ? 2.0 : 1.0, box(40, 20), with(std::move(onEnd))));
+       },
+       [](WidgetTester& t) { return t.getRect(find::byKey(childKey())).width(); }, 40, 60, 80},
+      {"AnimatedRotation",  // half a turn: upright at both ends, standing on end half-way
+       [with](bool target, std::function<void()> onEnd) -> WidgetRef {
+         return make<Center>(
+             make<AnimatedRotation>(target ? 0.5 : 0.0, box(40, 20), with(std::move(onEnd))));
+       },
+       [](WidgetTester& t) { return t.getRect(find::byKey(childKey())).width(); }, 40, 20, 40},
+      {"AnimatedSlide",
+       [with](bool target, std::function<void()> onEnd) -> WidgetRef {
+         return make<Center>(make<AnimatedSlide>(target ? Offset(1, 0) : Offset(0, 0),
+                                                 box(40, 20), with(std::move(onEnd))));
+       },
+       childLeft, 380, 400, 420},
+      {"AnimatedContainer",
+       [with](bool target, std::function<void()> onEnd) -> WidgetRef {
+         return make<Align>(Alignment::topLeft(),
+                            make<AnimatedContainer>(AnimatedContainer::Args{
+                                .padding = EdgeInsets::all(target ? 20 : 0),
+                                .width = target ? 200.0 : 100.0,
+                                .height = 50.0,
+                                .child = box(10, 10),
+                                .animation = with(std::move(onEnd))}));
+       },
+       [](WidgetTester& t) {
+         // Width and padding move together: report both in one number.
+         return t.getSize(find::byType<AnimatedContainer>()).width + childLeft(t);
+       },
+       100, 160, 220},
   };
 }
 
@@ -103,6 +144,35 @@ TEST(AnimationImplicitTest, EachReachesItsTargetExactlyAtItsDurationAndEndsOnce)
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(tester.errors().empty());
   }
+}
+
+TEST(AnimationImplicitTest, AnimatedContainerBlendsItsDecorationAndKeepsAnEqualOne) {
+  WidgetTester tester;
+  int ends = 0;
+  auto build = [&](Color color) {
+    auto decoration = std::make_shared<BoxDecoration>();
+    decoration->color = color;
+    return make<Align>(Alignment::topLeft(),
+                       make<AnimatedContainer>(AnimatedContainer::Args{
+                           .decoration = decoration,
+                           .width = 40.0,
+                           .height = 40.0,
+                           .animation = {.duration = kDuration, .onEnd = [&ends] { ++ends; }}}));
+  };
+  tester.pumpWidget(build(Color(0xFF000000u)));
+  tester.pumpWidget(build(Color(0xFFFFFFFFu)));
+  tester.pump(kDuration / 2);
+  Color mid = tester.pixelAt(Offset(20, 20));
+  EXPECT_NEAR(mid.r, 0.5, 0.01);
+  EXPECT_NEAR(mid.b, 0.5, 0.01);
+  tester.pump(kDuration / 2);
+  EXPECT_EQ(tester.pixelAt(Offset(20, 20)).toARGB32(), 0xFFFFFFFFu);
+  EXPECT_EQ(ends, 1);
+  // A new decoration object that paints the same is not a new target.
+  tester.pumpWidget(build(Color(0xFFFFFFFFu)));
+  EXPECT_FALSE(tester.hasScheduledFrame());
+  tester.pump(kDuration);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST(AnimationImplicitTest, ANewTargetMidwayContinuesFromTheCurrentValue) {
