@@ -46,19 +46,20 @@ Value rowsOf(int rows) {
          {"bgcolor", "#1f6feb"},
          {"padding", Value::map({{"left", 8}, {"top", 4}, {"right", 8}, {"bottom", 4}})},
          {"content",
-          Value::map({{"_c", "Row"},
-                      {"_i", base + 1},
-                      {"spacing", 10},
-                      {"controls",
-                       Value::list({Value::map({{"_c", "Icon"}, {"_i", base + 2}, {"name", 0xe88a}}),
-                                    Value::map({{"_c", "Text"},
-                                                {"_i", base + 3},
-                                                {"value", "row " + std::to_string(r)},
-                                                {"size", 14.0}}),
-                                    Value::map({{"_c", "Button"},
-                                                {"_i", base + 4},
-                                                {"text", "Open"},
-                                                {"on_click", true}})})}})}}));
+          Value::map(
+              {{"_c", "Row"},
+               {"_i", base + 1},
+               {"spacing", 10},
+               {"controls",
+                Value::list({Value::map({{"_c", "Icon"}, {"_i", base + 2}, {"name", 0xe88a}}),
+                             Value::map({{"_c", "Text"},
+                                         {"_i", base + 3},
+                                         {"value", "row " + std::to_string(r)},
+                                         {"size", 14.0}}),
+                             Value::map({{"_c", "Button"},
+                                         {"_i", base + 4},
+                                         {"text", "Open"},
+                                         {"on_click", true}})})}})}}));
   }
   return Value(list);
 }
@@ -81,10 +82,10 @@ struct Session {
     clock.flush();
     rows = controls / 5;
     auto patch = std::make_shared<ValueMap>(ValueMap{{"controls", rowsOf(rows)}});
-    deliver(Message(MessageAction::registerClient,
-                    std::make_shared<ValueMap>(ValueMap{{"session_id", nullptr},
-                                                        {"page_patch", Value(patch)},
-                                                        {"error", nullptr}})));
+    deliver(
+        Message(MessageAction::registerClient,
+                std::make_shared<ValueMap>(ValueMap{
+                    {"session_id", nullptr}, {"page_patch", Value(patch)}, {"error", nullptr}})));
     clock.flush();
     // The text in the middle row, with a view listening to it as the renderer would.
     target = backend->controlIndex().get(103 + 5 * (rows / 2));
@@ -125,9 +126,24 @@ void PatchViaPath(benchmark::State& state) {
   std::string row = std::to_string(s.rows / 2);
   // page.controls[row].content.controls[1] is the text.
   Value index = Value::list(
-      {0, Value::map({{"controls",
-                       Value::list({1, Value::map({{row, Value::list({2, Value::map({{"content",
-                                                                                      Value::list({3, Value::map({{"controls", Value::list({4, Value::map({{"1", Value::list({5})}})})}})})}})})}})})}})});
+      {0,
+       Value::map(
+           {{"controls",
+             Value::list(
+                 {1,
+                  Value::map(
+                      {{row,
+                        Value::list(
+                            {2, Value::map(
+                                    {{"content",
+                                      Value::list(
+                                          {3, Value::map(
+                                                  {{"controls",
+                                                    Value::list(
+                                                        {4, Value::map(
+                                                                {{"1",
+                                                                  Value::list(
+                                                                      {5})}})})}})})}})})}})})}})});
   ValueList patches[2] = {{index, Value::list({0, 5, "value", "a"})},
                           {index, Value::list({0, 5, "value", "b"})}};
   int i = 0;

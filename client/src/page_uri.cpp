@@ -11,7 +11,8 @@ PageUri PageUri::parse(const std::string& address) {
 
   // A scheme is letters first, then letters, digits, "+", "-" or ".", up to the first ":".
   std::size_t colon = rest.find(':');
-  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+  if (colon != std::string::npos && colon > 0 &&
+      std::isalpha(static_cast<unsigned char>(rest[0]))) {
     bool valid = true;
     for (std::size_t i = 1; i < colon; ++i) {
       unsigned char c = static_cast<unsigned char>(rest[i]);

@@ -4,7 +4,9 @@
 
 namespace zorv {
 
-void SessionStore::setSessionId(const std::optional<std::string>& id) { set("zorv_session_id", id); }
+void SessionStore::setSessionId(const std::optional<std::string>& id) {
+  set("zorv_session_id", id);
+}
 
 void SessionStore::set(const std::string&, const std::optional<std::string>&) {
   debugPrint("Do not set cookie!");

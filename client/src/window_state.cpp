@@ -64,7 +64,9 @@ MapPtr WindowState::toMap() const {
   return map;
 }
 
-std::string WindowState::toString() const { return Value(toMap()).toString(); }
+std::string WindowState::toString() const {
+  return Value(toMap()).toString();
+}
 
 ui::Future<WindowState> PluginWindowStateSource::getWindowState() {
   WindowState state;

@@ -72,15 +72,17 @@ ZorvBackend::ZorvBackend(ZorvBackendOptions options)
     options_.windowStateSource = std::make_shared<PluginWindowStateSource>();
   }
   if (!options_.printOutput) options_.printOutput = printToStdout;
-  breakpoints_ = ValueMap{{"xs", 0}, {"sm", 576}, {"md", 768},
-                          {"lg", 992}, {"xl", 1200}, {"xxl", 1400}};
+  breakpoints_ =
+      ValueMap{{"xs", 0}, {"sm", 576}, {"md", 768}, {"lg", 992}, {"xl", 1200}, {"xxl", 1400}};
 }
 
 void ZorvBackend::init() {
   ValueMap pageMap{
-      {"_c", "Page"},       {"_i", kPageId},        {"pwa", false},  {"web", false},
-      {"debug", false},     {"wasm", false},        {"test", false}, {"multi_view", multiView_},
-      {"pyodide", false},   {"window", Value::map({{"_c", "Window"}, {"_i", kWindowId}})},
+      {"_c", "Page"},     {"_i", kPageId},
+      {"pwa", false},     {"web", false},
+      {"debug", false},   {"wasm", false},
+      {"test", false},    {"multi_view", multiView_},
+      {"pyodide", false}, {"window", Value::map({{"_c", "Window"}, {"_i", kWindowId}})},
   };
   page_ = Control::fromMap(pageMap, shared_from_this());
   std::weak_ptr<ZorvBackend> weak = weak_from_this();
@@ -130,8 +132,7 @@ void ZorvBackend::onPageUpdated() {
 }
 
 std::int64_t ZorvBackend::nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(ui::Clock::current().now())
-      .count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(ui::Clock::current().now()).count();
 }
 
 ui::Future<void> ZorvBackend::connect() {
@@ -270,8 +271,8 @@ void ZorvBackend::onInvokeMethod(const InvokeMethodRequestBody& request) {
   };
   ControlPtr control = index_.get(request.controlId);
   if (!control) {
-    reply(Value(), "Calling " + request.name + " method of inexistent control: " +
-                       std::to_string(request.controlId));
+    reply(Value(), "Calling " + request.name +
+                       " method of inexistent control: " + std::to_string(request.controlId));
     return;
   }
   std::int64_t seconds = std::clamp<std::int64_t>(request.timeout, 0, kMaxInvokeTimeoutSeconds);
@@ -353,8 +354,7 @@ void ZorvBackend::reconnect(const std::string& text, std::int64_t delayMs) {
   notifyListeners();
 }
 
-void ZorvBackend::updateControl(std::int64_t id, const ValueMap& props, bool notify,
-                                bool python) {
+void ZorvBackend::updateControl(std::int64_t id, const ValueMap& props, bool notify, bool python) {
   ControlPtr control = index_.get(id);
   if (!control) return;
   control->update(props, notify);

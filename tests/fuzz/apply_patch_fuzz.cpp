@@ -31,7 +31,9 @@ class IndexOnlyBackend : public ControlBackend {
   WeakValueMap index;
 };
 
-Value text(std::int64_t id) { return Value::map({{"_c", "Text"}, {"_i", id}, {"value", "t"}}); }
+Value text(std::int64_t id) {
+  return Value::map({{"_c", "Text"}, {"_i", id}, {"value", "t"}});
+}
 
 ValueMap fixture() {
   return ValueMap{

@@ -24,7 +24,9 @@ void installValueHooks() {
   (void)installed;
 }
 
-std::string label(const Control& c) { return c.type() + "(" + std::to_string(c.id()) + ")"; }
+std::string label(const Control& c) {
+  return c.type() + "(" + std::to_string(c.id()) + ")";
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
                             const ControlPtr& parent) {
   installValueHooks();
   const Value* typeValue = map.find("_c");
-  if (!typeValue) throw ControlError("Missing _c field in data: " + Value(std::make_shared<ValueMap>(map)).toString());
+  if (!typeValue)
+    throw ControlError("Missing _c field in data: " +
+                       Value(std::make_shared<ValueMap>(map)).toString());
   if (!typeValue->isString()) {
     throw ControlError("Control type must be a string: " + typeValue->toString());
   }
@@ -159,11 +163,10 @@ bool Control::update(const ValueMap& props, bool shouldNotify) {
     for (const auto& c : state.notifyList) c->notify();
   }
   const auto& watched = parentNotifyingProperties();
-  bool parentAffected = std::any_of(state.changedPaths.begin(), state.changedPaths.end(),
-                                    [&](const std::string& path) {
-                                      return std::find(watched.begin(), watched.end(), path) !=
-                                             watched.end();
-                                    });
+  bool parentAffected = std::any_of(
+      state.changedPaths.begin(), state.changedPaths.end(), [&](const std::string& path) {
+        return std::find(watched.begin(), watched.end(), path) != watched.end();
+      });
   if (parentAffected) {
     if (auto p = parent_.lock()) p->notify();
   }
@@ -327,7 +330,9 @@ MapPtr Control::toMap() const {
   return map;
 }
 
-std::string Control::toString() const { return Value(toMap()).toString(); }
+std::string Control::toString() const {
+  return Value(toMap()).toString();
+}
 
 bool Control::operator==(const Control& other) const {
   if (this == &other) return true;

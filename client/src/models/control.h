@@ -145,8 +145,8 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
     std::vector<std::string> changedPaths;
     std::vector<std::shared_ptr<Control>> notifyList;
   };
-  void mergeMaps(const std::shared_ptr<Control>& control, ValueMap& target,
-                 const ValueMap& source, const std::string& prefix, MergeState& state,
+  void mergeMaps(const std::shared_ptr<Control>& control, ValueMap& target, const ValueMap& source,
+                 const std::string& prefix, MergeState& state,
                  const std::shared_ptr<ControlBackend>& backend);
   static Value transformIfControl(const Value& value, const std::shared_ptr<Control>& parent,
                                   const std::shared_ptr<ControlBackend>& backend);

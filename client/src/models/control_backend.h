@@ -21,8 +21,7 @@ class ControlBackend {
 
   // Merges `props` into the control `id` and, when `python` is true, sends them to the
   // Python program.
-  virtual void updateControl(std::int64_t id, const ValueMap& props, bool notify,
-                             bool python) = 0;
+  virtual void updateControl(std::int64_t id, const ValueMap& props, bool notify, bool python) = 0;
   // Sends the event only when the control subscribes to it ("on_" + name is true).
   virtual void triggerControlEvent(const Control& control, const std::string& name,
                                    const Value& data) = 0;

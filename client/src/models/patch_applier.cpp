@@ -39,7 +39,9 @@ std::int64_t integerKey(const Value& key, const Value& op) {
                      op.toString());
 }
 
-std::string textKey(const Value& key) { return key.isString() ? key.asString() : key.toString(); }
+std::string textKey(const Value& key) {
+  return key.isString() ? key.asString() : key.toString();
+}
 
 void checkPosition(std::int64_t pos, std::size_t size, bool inclusiveEnd, const Value& op) {
   std::int64_t limit = static_cast<std::int64_t>(size) + (inclusiveEnd ? 1 : 0);
@@ -58,8 +60,7 @@ class PatchApplier {
 
   void apply(const ValueList& patch) {
     if (patch.size() < 2) {
-      throw ControlError(
-          "Patch must be a list with at least 2 elements: tree_index, operation");
+      throw ControlError("Patch must be a list with at least 2 elements: tree_index, operation");
     }
     std::vector<Value> path;
     indexNode(patch[0], path, 0);
@@ -131,14 +132,14 @@ class PatchApplier {
   static const ValueList& operationOf(const Value& op) {
     const ListPtr* list = op.ifList();
     if (!list || (*list)->empty() || !(*list)->front().isInt()) {
-      throw ControlError("Patch operation must be a list starting with its code: " +
-                         op.toString());
+      throw ControlError("Patch operation must be a list starting with its code: " + op.toString());
     }
     return **list;
   }
 
   static void requireElements(const ValueList& op, std::size_t n, const Value& whole) {
-    if (op.size() < n) throw ControlError("Patch operation is missing elements: " + whole.toString());
+    if (op.size() < n)
+      throw ControlError("Patch operation is missing elements: " + whole.toString());
   }
 
   void applyOperation(const Value& opValue) {
@@ -261,8 +262,7 @@ class PatchApplier {
     if (!id) return;
     for (const void* step : destinationPath) {
       if (step == id) {
-        throw ControlError("Move operation would place a value inside itself: " +
-                           whole.toString());
+        throw ControlError("Move operation would place a value inside itself: " + whole.toString());
       }
     }
   }
@@ -288,8 +288,8 @@ class PatchApplier {
 
 void Control::applyPatch(const ValueList& patch, const std::shared_ptr<ControlBackend>& backend,
                          bool shouldNotify) {
-  debugPrint("Control(" + std::to_string(id_) + ").applyPatch: " +
-             Value(std::make_shared<ValueList>(patch)).toString() +
+  debugPrint("Control(" + std::to_string(id_) +
+             ").applyPatch: " + Value(std::make_shared<ValueList>(patch)).toString() +
              ", shouldNotify = " + (shouldNotify ? "true" : "false"));
   PatchApplier(*this, backend, shouldNotify).apply(patch);
 }

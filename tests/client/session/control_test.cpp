@@ -30,14 +30,16 @@ class ControlTest : public ::testing::Test {
 };
 
 TEST_F(ControlTest, FromMapBuildsTheTreeAndIndexesEveryControl) {
-  auto column = make({{"_c", "Column"},
-                      {"_i", 10},
-                      {"spacing", 4},
-                      {"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", 11}}),
-                                                Value::map({{"_c", "Text"}, {"_i", 12}})})},
-                      {"style", Value::map({{"inner", Value::map({{"_c", "Icon"}, {"_i", 13}})}})}});
+  auto column =
+      make({{"_c", "Column"},
+            {"_i", 10},
+            {"spacing", 4},
+            {"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", 11}}),
+                                      Value::map({{"_c", "Text"}, {"_i", 12}})})},
+            {"style", Value::map({{"inner", Value::map({{"_c", "Icon"}, {"_i", 13}})}})}});
   EXPECT_EQ(column->type(), "Column");
-  EXPECT_EQ(column->properties().keys(), (std::vector<std::string>{"spacing", "controls", "style"}));
+  EXPECT_EQ(column->properties().keys(),
+            (std::vector<std::string>{"spacing", "controls", "style"}));
   for (std::int64_t id : {10, 11, 12, 13}) ASSERT_NE(byId(id), nullptr) << id;
   // Plain maps and lists between them do not break the parent chain.
   EXPECT_EQ(byId(13)->parent(), column);
@@ -53,8 +55,13 @@ TEST_F(ControlTest, FromMapBuildsTheTreeAndIndexesEveryControl) {
 }
 
 TEST_F(ControlTest, TypedReads) {
-  auto c = make({{"_c", "Text"}, {"_i", 3}, {"size", 3}, {"count", 7}, {"flag", true},
-                 {"nothing", nullptr}, {"name", "x"}});
+  auto c = make({{"_c", "Text"},
+                 {"_i", 3},
+                 {"size", 3},
+                 {"count", 7},
+                 {"flag", true},
+                 {"nothing", nullptr},
+                 {"name", "x"}});
   EXPECT_DOUBLE_EQ(c->get<double>("size", 0.0), 3.0);
   EXPECT_EQ(c->get<std::string>("count", ""), "7");
   EXPECT_EQ(c->get<std::string>("flag", ""), "true");
@@ -67,11 +74,12 @@ TEST_F(ControlTest, ComponentsAreSeenThroughByEveryReader) {
   auto root = make(
       {{"_c", "Row"},
        {"_i", 20},
-       {"content", Value::map({{"_c", "C"},
-                               {"_i", 21},
-                               {"_b", Value::map({{"_c", "C"},
-                                                  {"_i", 22},
-                                                  {"_b", Value::map({{"_c", "Text"}, {"_i", 23}})}})}})},
+       {"content",
+        Value::map({{"_c", "C"},
+                    {"_i", 21},
+                    {"_b", Value::map({{"_c", "C"},
+                                       {"_i", 22},
+                                       {"_b", Value::map({{"_c", "Text"}, {"_i", 23}})}})}})},
        {"empty", Value::map({{"_c", "C"}, {"_i", 24}, {"_b", nullptr}})},
        {"controls", Value::list({Value::map({{"_c", "C"},
                                              {"_i", 25},
@@ -105,15 +113,15 @@ TEST_F(ControlTest, ChildrenOfSingleAndNullValues) {
 }
 
 TEST_F(ControlTest, DisabledAndAdaptiveInherit) {
-  auto root = make({{"_c", "Column"},
-                    {"_i", 40},
-                    {"disabled", true},
-                    {"adaptive", true},
-                    {"controls", Value::list({Value::map({{"_c", "Button"},
-                                                          {"_i", 41},
-                                                          {"disabled", false},
-                                                          {"adaptive", false}}),
-                                              Value::map({{"_c", "Button"}, {"_i", 42}})})}});
+  auto root = make(
+      {{"_c", "Column"},
+       {"_i", 40},
+       {"disabled", true},
+       {"adaptive", true},
+       {"controls",
+        Value::list(
+            {Value::map({{"_c", "Button"}, {"_i", 41}, {"disabled", false}, {"adaptive", false}}),
+             Value::map({{"_c", "Button"}, {"_i", 42}})})}});
   EXPECT_TRUE(byId(41)->disabled());  // a child cannot re-enable itself
   EXPECT_EQ(byId(41)->adaptive(), std::optional<bool>(false));
   EXPECT_EQ(byId(42)->adaptive(), std::optional<bool>(true));
@@ -216,11 +224,12 @@ TEST_F(ControlTest, WeakIndexFollowsTheControlsLifetime) {
 }
 
 TEST_F(ControlTest, ToMapEqualityAndHash) {
-  ValueMap wire{{"_c", "Column"},
-                {"_i", 90},
-                {"gone", nullptr},
-                {"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", 91}, {"value", "a"}})})},
-                {"content", Value::map({{"_c", "Text"}, {"_i", 92}})}};
+  ValueMap wire{
+      {"_c", "Column"},
+      {"_i", 90},
+      {"gone", nullptr},
+      {"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", 91}, {"value", "a"}})})},
+      {"content", Value::map({{"_c", "Text"}, {"_i", 92}})}};
   auto a = make(wire);
   EXPECT_EQ(a->toString(), "{controls: [{value: a}], content: {}}");
   auto b = make(wire);

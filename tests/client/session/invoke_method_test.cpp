@@ -44,8 +44,8 @@ TEST_F(InvokeMethodTest, ACallBeforeTheHandlerWaitsForIt) {
   EXPECT_TRUE(replies().empty());
   field->addInvokeMethodListener(answering("done"));
   h.flush();
-  EXPECT_EQ(replies(), (std::vector<std::string>{
-                           "{control_id: 5, call_id: a, result: done, error: null}"}));
+  EXPECT_EQ(replies(),
+            (std::vector<std::string>{"{control_id: 5, call_id: a, result: done, error: null}"}));
 }
 
 TEST_F(InvokeMethodTest, ACallWithoutHandlerTimesOut) {
@@ -76,9 +76,9 @@ TEST_F(InvokeMethodTest, SeveralHandlersAnswerWithAList) {
   field->removeInvokeMethodListener(second);
   call("b", "m", std::nullopt);
   h.flush();
-  EXPECT_EQ(replies(), (std::vector<std::string>{
-                           "{control_id: 5, call_id: a, result: [1, two], error: null}",
-                           "{control_id: 5, call_id: b, result: 1, error: null}"}));
+  EXPECT_EQ(replies(),
+            (std::vector<std::string>{"{control_id: 5, call_id: a, result: [1, two], error: null}",
+                                      "{control_id: 5, call_id: b, result: 1, error: null}"}));
 }
 
 TEST_F(InvokeMethodTest, HandlerRegisteredAndRemovedBeforeTheCallResumes) {

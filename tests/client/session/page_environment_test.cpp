@@ -9,8 +9,8 @@
 namespace zorv {
 namespace {
 
-using testing::SessionHarness;
 using testing::eventsIn;
+using testing::SessionHarness;
 
 std::vector<std::string> eventNames(const std::vector<Message>& sent) {
   std::vector<std::string> names;

@@ -50,7 +50,8 @@ class PatchTest : public ::testing::Test {
   }
   std::vector<std::int64_t> ids(const ControlPtr& c, const std::string& name = "controls") {
     std::vector<std::int64_t> out;
-    for (const auto& item : *c->properties().get(name).asList()) out.push_back(item.asControl()->id());
+    for (const auto& item : *c->properties().get(name).asList())
+      out.push_back(item.asControl()->id());
     return out;
   }
   std::string errorOf(const ControlPtr& c, std::initializer_list<Value> items) {
@@ -93,16 +94,16 @@ TEST_F(PatchTest, AddInsertsAControlIntoAListAndIndexesIt) {
   patch(col, {Value::list({0}), Value::list({1, 0, "spacing", 8})});
   EXPECT_EQ(col->get<std::int64_t>("spacing", 0), 8);
   auto other = byId(20);
-  patch(other, {Value::list({0, Value::map({{"meta", Value::list({1})}})}),
-                Value::list({1, 1, "j", 2})});
+  patch(other,
+        {Value::list({0, Value::map({{"meta", Value::list({1})}})}), Value::list({1, 1, "j", 2})});
   EXPECT_EQ(other->get("meta").asMap()->get("j").asInt(), 2);
 }
 
 TEST_F(PatchTest, RemoveTakesFromListsAndMapsAndReleasesTheControl) {
   auto col = byId(10);
   NotifyCounter colCount(col);
-  patch(col, {Value::list({0, Value::map({{"controls", Value::list({1})}})}),
-              Value::list({2, 1, 1})});
+  patch(col,
+        {Value::list({0, Value::map({{"controls", Value::list({1})}})}), Value::list({2, 1, 1})});
   EXPECT_EQ(ids(col), (std::vector<std::int64_t>{11, 13}));
   EXPECT_EQ(byId(12), nullptr);
   EXPECT_EQ(colCount.count, 1);
@@ -126,10 +127,19 @@ TEST_F(PatchTest, MoveBetweenControlsNotifiesBothAndReparents) {
   auto moved = byId(12);
   NotifyCounter leftCount(left), rightCount(right);
   // Node 1: left's controls, node 2: right's controls, both under the page.
-  patch(root, {Value::list({0, Value::map({{"controls",
-                                             Value::list({3, Value::map({{"0", Value::list({4, Value::map({{"controls", Value::list({1})}})})},
-                                                                          {"1", Value::list({5, Value::map({{"controls", Value::list({2})}})})}})})}})}),
-               Value::list({3, 1, 1, 2, 1})});
+  patch(
+      root,
+      {Value::list(
+           {0,
+            Value::map(
+                {{"controls",
+                  Value::list(
+                      {3,
+                       Value::map(
+                           {{"0", Value::list({4, Value::map({{"controls", Value::list({1})}})})},
+                            {"1", Value::list(
+                                      {5, Value::map({{"controls", Value::list({2})}})})}})})}})}),
+       Value::list({3, 1, 1, 2, 1})});
   EXPECT_EQ(ids(left), (std::vector<std::int64_t>{11, 13}));
   EXPECT_EQ(ids(right), (std::vector<std::int64_t>{21, 12}));
   EXPECT_EQ(byId(12), moved);
@@ -138,17 +148,24 @@ TEST_F(PatchTest, MoveBetweenControlsNotifiesBothAndReparents) {
   EXPECT_EQ(rightCount.count, 1);
 
   // Between plain maps.
-  patch(root, {Value::list({0, Value::map({{"controls",
-                                             Value::list({3, Value::map({{"1", Value::list({4, Value::map({{"meta", Value::list({1})}})})}})})}})}),
-               Value::list({3, 1, "k", 1, "renamed"})});
+  patch(root,
+        {Value::list(
+             {0,
+              Value::map(
+                  {{"controls",
+                    Value::list(
+                        {3, Value::map(
+                                {{"1", Value::list(
+                                           {4, Value::map({{"meta", Value::list({1})}})})}})})}})}),
+         Value::list({3, 1, "k", 1, "renamed"})});
   EXPECT_EQ(right->get("meta").asMap()->keys(), (std::vector<std::string>{"renamed"}));
 }
 
 TEST_F(PatchTest, FailureKeepsEarlierOperations) {
   auto col = byId(10);
   NotifyCounter colCount(col);
-  EXPECT_EQ(errorOf(col, {Value::list({0}), Value::list({0, 0, "a", 1}), Value::list({7, 0, "b", 2}),
-                          Value::list({0, 0, "c", 3})}),
+  EXPECT_EQ(errorOf(col, {Value::list({0}), Value::list({0, 0, "a", 1}),
+                          Value::list({7, 0, "b", 2}), Value::list({0, 0, "c", 3})}),
             "Unknown patch operation: 7");
   EXPECT_EQ(col->get<std::int64_t>("a", 0), 1);
   EXPECT_FALSE(col->properties().contains("c"));
@@ -170,9 +187,9 @@ TEST_F(PatchTest, ErrorsNameTheOffendingPart) {
             "Move operation can only be applied to lists or maps: [3, 1, 0, 0, x]");
   // Wrong shapes are failures too, never crashes.
   EXPECT_NE(errorOf(col, {Value::list({0}), Value::list({0, 5, "a", 1})}), "");  // unknown node
-  EXPECT_NE(errorOf(col, {Value::list({0}), Value(3)}), "");                      // not a list
-  EXPECT_NE(errorOf(col, {Value("x"), Value::list({0, 0, "a", 1})}), "");          // bad index
-  EXPECT_NE(errorOf(col, {Value::list({0}), Value::list({0, 0})}), "");            // too short
+  EXPECT_NE(errorOf(col, {Value::list({0}), Value(3)}), "");                     // not a list
+  EXPECT_NE(errorOf(col, {Value("x"), Value::list({0, 0, "a", 1})}), "");        // bad index
+  EXPECT_NE(errorOf(col, {Value::list({0}), Value::list({0, 0})}), "");          // too short
 }
 
 TEST_F(PatchTest, RefusedMovesLoseNothing) {
@@ -185,9 +202,15 @@ TEST_F(PatchTest, RefusedMovesLoseNothing) {
   // A control moved into its own subtree would contain itself.
   auto page = root;
   std::string error = errorOf(
-      page, {Value::list({0, Value::map({{"controls",
-                                           Value::list({1, Value::map({{"0", Value::list({2, Value::map({{"controls", Value::list({3})}})})}})})}})}),
-             Value::list({3, 1, 0, 3, 0})});
+      page,
+      {Value::list(
+           {0, Value::map(
+                   {{"controls",
+                     Value::list(
+                         {1, Value::map({{"0", Value::list(
+                                                   {2, Value::map({{"controls",
+                                                                    Value::list({3})}})})}})})}})}),
+       Value::list({3, 1, 0, 3, 0})});
   EXPECT_NE(error.find("inside itself"), std::string::npos) << error;
   EXPECT_EQ(ids(page), (std::vector<std::int64_t>{10, 20}));
   EXPECT_EQ(ids(col), (std::vector<std::int64_t>{11, 12, 13}));

@@ -19,7 +19,8 @@ std::vector<std::int64_t> attemptTimes(SessionHarness::Setup setup, ui::Duration
   SessionHarness* self = nullptr;
   auto policy = setup.policy;
   setup.policyFor = [&times, &self, policy](std::size_t) {
-    times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(self->clock.now()).count());
+    times.push_back(
+        std::chrono::duration_cast<std::chrono::milliseconds>(self->clock.now()).count());
     return policy;
   };
   SessionHarness h(setup);
@@ -39,7 +40,8 @@ MemoryChannel::Policy refused(bool isLocal, int intervalMs) {
 
 // What the WebSocket channel itself answers, so the fake follows the real policy.
 int webSocketInterval() {
-  ZorvWebSocketBackendChannel channel("http://127.0.0.1:1/", [] {}, [](const Message&) {});
+  ZorvWebSocketBackendChannel channel(
+      "http://127.0.0.1:1/", [] {}, [](const Message&) {});
   return channel.defaultReconnectIntervalMs();
 }
 
@@ -56,9 +58,17 @@ TEST(ReconnectTest, IntervalsPerKindOfPeer) {
       {"private tcp", "tcp://192.168.1.5:8550", true, 200, 1000, {0, 200, 400, 600, 800, 1000}},
       // A public peer is asked ever more rarely: 500, 1000, 2000, 4000 ms apart.
       {"public tcp", "tcp://203.0.113.7:8550", false, 500, 10000, {0, 500, 1500, 3500, 7500}},
-      {"private websocket", "http://10.0.0.3:8550/", true, webSocketInterval(), 2000,
+      {"private websocket",
+       "http://10.0.0.3:8550/",
+       true,
+       webSocketInterval(),
+       2000,
        {0, 500, 1000, 1500, 2000}},
-      {"public websocket", "https://198.51.100.9/app", false, webSocketInterval(), 10000,
+      {"public websocket",
+       "https://198.51.100.9/app",
+       false,
+       webSocketInterval(),
+       10000,
        {0, 500, 1500, 3500, 7500}},
   };
   for (const auto& c : cases) {
@@ -78,7 +88,8 @@ TEST(ReconnectTest, OverrideReplacesTheChannelsInterval) {
 }
 
 TEST(ReconnectTest, StatusTextWhileReconnecting) {
-  for (auto [url, text] : {std::pair{"zorv_1.sock", ""}, std::pair{"tcp://127.0.0.1:9", "Loading..."}}) {
+  for (auto [url, text] :
+       {std::pair{"zorv_1.sock", ""}, std::pair{"tcp://127.0.0.1:9", "Loading..."}}) {
     SessionHarness::Setup setup;
     setup.pageUrl = url;
     SessionHarness h(setup);
@@ -190,8 +201,8 @@ int countReconnects(const SessionHarness& h) {
 // A loopback port with nothing listening on it.
 int closedPort() {
   GError* error = nullptr;
-  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM,
-                                 G_SOCKET_PROTOCOL_TCP, &error);
+  GSocket* socket =
+      g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
   g_socket_bind(socket, any, TRUE, &error);

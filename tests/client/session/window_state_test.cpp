@@ -23,8 +23,8 @@ void invokeMethod(AmbrelEmbedder*, const char* channel, const std::uint8_t* call
   g_calls.push_back(std::string(channel) + "." + method);
   Value answer;
   if (method == "getBounds") {
-    answer = Value::list({true, Value::map({{"x", 10.0}, {"y", 20.0}, {"width", 640.0},
-                                            {"height", 480.0}})});
+    answer = Value::list(
+        {true, Value::map({{"x", 10.0}, {"y", 20.0}, {"width", 640.0}, {"height", 480.0}})});
   } else if (method == "isVisible" || method == "isMaximized") {
     answer = Value::list({true, true});
   } else {

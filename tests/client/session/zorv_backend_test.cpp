@@ -9,7 +9,9 @@ namespace {
 
 using testing::SessionHarness;
 
-std::vector<std::string> keysOf(const Value& map) { return map.asMap()->keys(); }
+std::vector<std::string> keysOf(const Value& map) {
+  return map.asMap()->keys();
+}
 
 TEST(ZorvBackendTest, PageAndWindowControlsExistFromTheStart) {
   SessionHarness h;
@@ -58,8 +60,12 @@ TEST(ZorvBackendTest, PageNameRule) {
   struct Case {
     const char* path;
     const char* name;
-  } cases[] = {{"", ""},           {"/", ""},       {"/app/", "app"},
-               {"/a/b/c/", "a/b"}, {"zorv_7.sock", "zorv_7.sock"}, {"/tmp/x.sock", "tmp/x.sock"}};
+  } cases[] = {{"", ""},
+               {"/", ""},
+               {"/app/", "app"},
+               {"/a/b/c/", "a/b"},
+               {"zorv_7.sock", "zorv_7.sock"},
+               {"/tmp/x.sock", "tmp/x.sock"}};
   for (const auto& c : cases) EXPECT_EQ(pageNameFromPath(c.path), c.name) << c.path;
   EXPECT_EQ(PageUri::parse("tcp://10.0.0.2:8550").scheme, "tcp");
   EXPECT_EQ(PageUri::parse("tcp://10.0.0.2:8550").path, "");
@@ -135,14 +141,16 @@ TEST(ZorvBackendTest, UpdateControlMergesAndSends) {
 TEST(ZorvBackendTest, PatchesReachTheirControlAndABadMessageCostsOnlyItself) {
   SessionHarness h;
   h.startRegistered({{"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", 5}})})}});
-  h.receive(MessageAction::patchControl,
-            {{"id", 5}, {"patch", Value::list({Value::list({0}), Value::list({0, 0, "value", "a"})})}});
+  h.receive(
+      MessageAction::patchControl,
+      {{"id", 5}, {"patch", Value::list({Value::list({0}), Value::list({0, 0, "value", "a"})})}});
   h.receive(MessageAction::patchControl, {{"id", 1.5}, {"patch", Value::list({})}});  // bad body
   h.receive(MessageAction::patchControl,
             {{"id", 5}, {"patch", Value::list({Value::list({0}), Value::list({9, 0})})}});  // fails
-  h.receive(MessageAction::patchControl, {{"id", 404}, {"patch", Value::list({})}});   // ignored
-  h.receive(MessageAction::patchControl,
-            {{"id", 5}, {"patch", Value::list({Value::list({0}), Value::list({0, 0, "size", 2})})}});
+  h.receive(MessageAction::patchControl, {{"id", 404}, {"patch", Value::list({})}});  // ignored
+  h.receive(
+      MessageAction::patchControl,
+      {{"id", 5}, {"patch", Value::list({Value::list({0}), Value::list({0, 0, "size", 2})})}});
   auto text = h.backend->controlIndex().get(5);
   EXPECT_EQ(text->get<std::string>("value", ""), "a");
   EXPECT_EQ(text->get<std::int64_t>("size", 0), 2);
@@ -164,8 +172,9 @@ TEST(ZorvBackendTest, MethodCallsAreAnsweredInCompletionOrder) {
   });
   h.receive(MessageAction::invokeControlMethod,
             {{"control_id", 5}, {"call_id", "a"}, {"name", "focus"}});
-  h.receive(MessageAction::invokeControlMethod,
-            {{"control_id", 6}, {"call_id", "b"}, {"name", "measure"}, {"args", Value::map({{"x", 1}})}});
+  h.receive(
+      MessageAction::invokeControlMethod,
+      {{"control_id", 6}, {"call_id", "b"}, {"name", "measure"}, {"args", Value::map({{"x", 1}})}});
   h.receive(MessageAction::invokeControlMethod,
             {{"control_id", 404}, {"call_id", "c"}, {"name", "focus"}});
   h.flush();

@@ -39,7 +39,9 @@ void MemoryChannel::send(const Message& message) {
   log_->sent.push_back(Message::fromList(decoded));
 }
 
-void MemoryChannel::receive(const Message& message) { receiveBytes(encodeMsgpack(message.toList())); }
+void MemoryChannel::receive(const Message& message) {
+  receiveBytes(encodeMsgpack(message.toList()));
+}
 
 void MemoryChannel::receiveBytes(const std::vector<std::uint8_t>& bytes) {
   deserializer_.addChunk(bytes);

@@ -20,15 +20,16 @@ SessionHarness::SessionHarness(Setup setup)
   auto policy = setup.policy;
   auto policyFor = setup.policyFor;
   bool real = setup.realChannels;
-  options.channelFactory = [this, policy, policyFor, real](
-                               const std::string& address, bool inBrowser,
-                               ChannelDisconnectCallback onDisconnect,
-                               ChannelMessageCallback onMessage) -> std::unique_ptr<ZorvBackendChannel> {
+  options.channelFactory =
+      [this, policy, policyFor, real](
+          const std::string& address, bool inBrowser, ChannelDisconnectCallback onDisconnect,
+          ChannelMessageCallback onMessage) -> std::unique_ptr<ZorvBackendChannel> {
     auto log = std::make_shared<ChannelLog>();
     log->address = address;
     if (real) {
       channels.push_back(log);
-      return createBackendChannel(address, inBrowser, std::move(onDisconnect), std::move(onMessage));
+      return createBackendChannel(address, inBrowser, std::move(onDisconnect),
+                                  std::move(onMessage));
     }
     MemoryChannel::Policy p = policyFor ? policyFor(channels.size()) : policy;
     channels.push_back(log);
