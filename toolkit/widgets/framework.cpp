@@ -99,7 +99,14 @@ void Element::mount(Element* parent, Slot slot) {
   } else {
     depth_ = 1;
   }
-  if (auto* gk = dynamic_cast<const GlobalKey*>(widget_->key().get())) gk->registerElement(this);
+  if (auto* gk = dynamic_cast<const GlobalKey*>(widget_->key().get())) {
+    Element* other = gk->currentElement();
+    if (other && other != this && other->lifecycle_ == ElementLifecycle::active) {
+      // The newest element answers for the key; finding the wrong one is better than a crash.
+      reportFrameworkError("The same GlobalKey is used by two widgets at once: " + gk->describe());
+    }
+    gk->registerElement(this);
+  }
   updateInheritance();
 }
 

@@ -174,6 +174,17 @@ TEST(FrameworkTest, GlobalKeyMovesStateAndRenderObjectToANewParent) {
   EXPECT_EQ(key->currentElement(), nullptr);
 }
 
+TEST(FrameworkTest, AGlobalKeyUsedTwiceIsReportedNotFatal) {
+  WidgetTester tester;
+  auto key = GlobalKey::create();
+  tester.pumpWidget(make<Row>(WidgetList{make<SizedBox>(1.0, 1.0, nullptr, key),
+                                         make<Padding>(EdgeInsets::all(1), nullptr, key)}));
+  ASSERT_EQ(tester.errors().size(), 1u);
+  EXPECT_NE(tester.errors()[0].find("GlobalKey"), std::string::npos);
+  tester.pumpWidget(SizedBox::shrink());
+  EXPECT_EQ(key->currentElement(), nullptr);
+}
+
 // An inherited int; dependents record their builds.
 class Value : public InheritedWidget {
  public:
