@@ -109,15 +109,26 @@ std::shared_ptr<Image> OffsetLayer::toImage(const Rect& bounds, double pixelRati
 // -- PictureLayer ------------------------------------------------------------------------------
 
 PictureLayer::PictureLayer(cairo_surface_t* recording, const Rect& canvasBounds)
-    : recording_(cairo_surface_reference(recording)), canvasBounds_(canvasBounds) {}
+    : recording_(cairo_surface_reference(recording)), canvasBounds_(canvasBounds) {
+  // Measured once per recording: replaying an unbounded recording surface otherwise fills the
+  // whole target on every composite, which made many small layers cost a full frame each.
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(recording_, &x, &y, &w, &h);
+  // One pixel of margin: under a rotation the clip's own anti-aliased edge must not touch
+  // the drawing's edge pixels.
+  if (w > 0 && h > 0) inkBounds_ = Rect::fromLTWH(x, y, w, h).roundOut().inflate(1);
+}
 
 PictureLayer::~PictureLayer() {
   cairo_surface_destroy(recording_);
 }
 
 void PictureLayer::composite(Canvas& canvas) const {
+  if (inkBounds_.isEmpty()) return;
   cairo_t* cr = canvas.cairo();
   cairo_save(cr);
+  cairo_rectangle(cr, inkBounds_.left, inkBounds_.top, inkBounds_.width(), inkBounds_.height());
+  cairo_clip(cr);
   cairo_set_source_surface(cr, recording_, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
@@ -206,9 +217,13 @@ Rect ClipPathLayer::bounds() const {
 }
 
 void ColorFilterLayer::composite(Canvas& canvas) const {
+  // Bounded by what the children draw: a filter that changes transparent pixels must not tint
+  // the rest of the view.
+  const Rect childBounds = ContainerLayer::bounds();
+  if (childBounds.isEmpty()) return;
   Paint paint;
   paint.colorFilter = filter_;
-  canvas.saveLayer(std::nullopt, paint);
+  canvas.saveLayer(childBounds, paint);
   compositeChildren(canvas);
   canvas.restore();
 }

@@ -85,12 +85,16 @@ class PictureLayer : public Layer {
   PictureLayer(cairo_surface_t* recording, const Rect& canvasBounds);
   ~PictureLayer() override;
   void composite(Canvas& canvas) const override;
-  Rect bounds() const override { return canvasBounds_; }
+  // What the recording actually covers (shadows and strokes included), which may differ from
+  // the bounds its painter announced.
+  Rect bounds() const override { return inkBounds_; }
+  const Rect& canvasBounds() const { return canvasBounds_; }
   cairo_surface_t* recording() const { return recording_; }
 
  private:
   cairo_surface_t* recording_;
   Rect canvasBounds_;
+  Rect inkBounds_;
 };
 
 class TransformLayer : public OffsetLayer {
