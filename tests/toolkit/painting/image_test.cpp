@@ -108,13 +108,10 @@ TEST(ImageDecode, BadDataIsAnErrorValue) {
     EXPECT_FALSE(r.error().empty());
     EXPECT_EQ(r.image(), nullptr);
   }
-  // WebP decodes where the loader is installed; elsewhere it says so instead of crashing.
+  // The set-up installs gdk-pixbuf's WebP loader.
   const auto webp = Image::decode(kWebp);
-  if (webp) {
-    EXPECT_TRUE(colorNear(pixelOf(*webp.image(), 0, 0), kGreen, 12));
-  } else {
-    EXPECT_NE(webp.error().find("Could not decode image"), std::string::npos) << webp.error();
-  }
+  ASSERT_TRUE(webp) << webp.error();
+  EXPECT_TRUE(colorNear(pixelOf(*webp.image(), 0, 0), kGreen, 12));
 }
 
 const char* kSvg = R"(<?xml version="1.0"?>
