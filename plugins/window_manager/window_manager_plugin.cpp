@@ -51,6 +51,11 @@ void onViewAllocated(GtkWidget*, GdkRectangle*, gpointer data) {
   static_cast<WindowManager*>(data)->answerWaiters();
 }
 
+bool hasState(GtkWindow* w, GdkWindowState flag) {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+  return gdk != nullptr && (gdk_window_get_state(gdk) & flag) != 0;
+}
+
 void packBounds(Packer& pk, int x, int y, int width, int height) {
   pk.pack_map(4);
   pk.pack("x");
@@ -104,6 +109,28 @@ extern "C" void window_manager_plugin_register_with_registrar(AmbrelPluginRegist
   };
   methods["isFocused"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
     respondValue(call, static_cast<bool>(gtk_window_is_active(wm->window())));
+  };
+  // The state the session reads when it reports window events.
+  methods["isMaximized"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, static_cast<bool>(gtk_window_is_maximized(wm->window())));
+  };
+  methods["isMinimized"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, hasState(wm->window(), GDK_WINDOW_STATE_ICONIFIED));
+  };
+  methods["isFullScreen"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, hasState(wm->window(), GDK_WINDOW_STATE_FULLSCREEN));
+  };
+  methods["isAlwaysOnTop"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, hasState(wm->window(), GDK_WINDOW_STATE_ABOVE));
+  };
+  methods["getOpacity"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, gtk_widget_get_opacity(GTK_WIDGET(wm->window())));
+  };
+  methods["isResizable"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, static_cast<bool>(gtk_window_get_resizable(wm->window())));
+  };
+  methods["isSkipTaskbar"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
+    respondValue(call, static_cast<bool>(gtk_window_get_skip_taskbar_hint(wm->window())));
   };
   methods["getBounds"] = [wm](AmbrelMethodCall* call, const msgpack::object&) {
     GtkWindow* w = wm->window();

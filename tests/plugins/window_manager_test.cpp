@@ -88,4 +88,21 @@ TEST_F(WindowManagerTest, ReadyWhileHiddenOnceTheViewHasASize) {
   EXPECT_FALSE(gtk_widget_get_visible(window));
 }
 
+TEST_F(WindowManagerTest, StateQueriesReportTheWindowAsGtkSeesIt) {
+  gtk_widget_show(window);
+  for (const char* method : {"isMaximized", "isMinimized", "isFullScreen", "isAlwaysOnTop",
+                             "isSkipTaskbar"}) {
+    EXPECT_EQ(call(method), "[true,false]") << method;
+  }
+  EXPECT_EQ(call("isResizable"), "[true,true]");
+  EXPECT_EQ(call("getOpacity"), "[true,1]");
+
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+  gtk_widget_set_opacity(window, 0.6);  // GTK keeps opacity in 1/255 steps
+  EXPECT_EQ(call("isResizable"), "[true,false]");
+  EXPECT_EQ(call("isSkipTaskbar"), "[true,true]");
+  EXPECT_EQ(call("getOpacity"), "[true,0.6]");
+}
+
 }  // namespace
