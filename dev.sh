@@ -38,7 +38,6 @@ install_deps() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
-  if [ -x tools/install-fonts.sh ]; then tools/install-fonts.sh; fi
 }
 
 build() {
