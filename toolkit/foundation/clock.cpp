@@ -112,6 +112,7 @@ void ManualClock::pump(Duration d) {
 
 struct Timer::Shared {
   Clock* clock = nullptr;  // the clock the timer was scheduled on
+  std::weak_ptr<const void> clockAlive;
   Clock::TimerId id = 0;
   bool active = false;
   Duration period{0};
@@ -124,6 +125,7 @@ Timer Timer::once(Duration delay, std::function<void()> fn) {
   t.shared_->active = true;
   std::weak_ptr<Shared> weak = t.shared_;
   t.shared_->clock = &Clock::current();
+  t.shared_->clockAlive = t.shared_->clock->lifetime();
   t.shared_->id = t.shared_->clock->schedule(delay, [weak, fn = std::move(fn)] {
     auto s = weak.lock();
     if (!s || !s->active) return;
@@ -144,6 +146,7 @@ Timer Timer::periodic(Duration period, std::function<void()> fn) {
     static void armNext(const std::shared_ptr<Shared>& s) {
       std::weak_ptr<Shared> weak = s;
       s->clock = &Clock::current();
+      s->clockAlive = s->clock->lifetime();
       s->id = s->clock->schedule(s->period, [weak] {
         auto s2 = weak.lock();
         if (!s2 || !s2->active) return;
@@ -168,7 +171,7 @@ Timer& Timer::operator=(Timer&& o) noexcept {
 void Timer::cancel() {
   if (shared_ && shared_->active) {
     shared_->active = false;
-    shared_->clock->cancel(shared_->id);
+    if (!shared_->clockAlive.expired()) shared_->clock->cancel(shared_->id);
   }
   shared_.reset();
 }

@@ -36,6 +36,13 @@ class Clock {
   // The clock of this process: a GLib-backed clock unless a test installed another.
   static Clock& current();
   static void setCurrent(Clock* clock);  // nullptr restores the GLib clock
+
+  // Expires when the clock is destroyed, so that owned timers that outlive a test's clock
+  // do not reach into it.
+  std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+ private:
+  std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 
 // A clock that only moves when told to: tests call pump() to advance it.

@@ -122,5 +122,22 @@ TEST_F(AsyncTest, FramesComeFromTheClockAndRunCallbacksInPhaseOrder) {
   scheduler.reset();
 }
 
+TEST(TimerLifetime, ATimerThatOutlivesItsClockNeitherReachesItNorCancelsAnother) {
+  Timer survivor;
+  {
+    ManualClock dead;
+    ScopedClock scope(dead);
+    survivor = Timer::once(seconds(1), [] {});
+  }
+  ManualClock clock;
+  ScopedClock scope(clock);
+  int ran = 0;
+  clock.schedule(seconds(1), [&] { ++ran; });  // the same id the dead clock had handed out
+  survivor.cancel();
+  clock.pump(seconds(2));
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(survivor.isActive());
+}
+
 }  // namespace
 }  // namespace ui
