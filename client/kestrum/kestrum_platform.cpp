@@ -1,6 +1,6 @@
 #include "client/kestrum/kestrum_platform.h"
 
-#include "client/kestrum/plugin_method.h"
+#include "client/src/utils/plugin_method.h"
 #include "toolkit/platform/embedder.h"
 
 namespace zorv {

@@ -1,6 +1,6 @@
 #include "client/launcher/desktop_window.h"
 
-#include "client/kestrum/plugin_method.h"
+#include "client/src/utils/plugin_method.h"
 
 namespace zorv {
 

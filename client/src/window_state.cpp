@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/src/transport/msgpack_codec.h"
+#include "client/src/utils/plugin_method.h"
 #include "toolkit/platform/embedder.h"
 
 namespace zorv {
@@ -16,25 +16,14 @@ constexpr const char* kChannel = "window_manager";
 // Calls `method` and yields its result, or nothing when the plugin answers with an error
 // (for example "not_implemented") or the reply cannot be read.
 ui::Future<std::optional<Value>> callPlugin(const std::string& method) {
-  std::vector<std::uint8_t> call = encodeMsgpack(Value::list({Value(method), Value()}));
   ui::Promise<std::optional<Value>> result;
-  ui::platform::invokePluginMethod(kChannel, call)
-      .then([result](const ui::Future<std::vector<std::uint8_t>>& reply) {
-        if (reply.hasError()) {
-          result.complete(std::nullopt);
-          return;
-        }
-        try {
-          Value decoded = decodeMsgpack(Bytes(reply.get()));
-          const ListPtr* list = decoded.ifList();
-          if (list && (*list)->size() >= 2 && (**list)[0].isBool() && (**list)[0].asBool()) {
-            result.complete((**list)[1]);
-            return;
-          }
-        } catch (const std::exception&) {
-        }
-        result.complete(std::nullopt);
-      });
+  callPluginMethod(kChannel, method, Value()).then([result](const ui::Future<Value>& reply) {
+    if (reply.hasError()) {
+      result.complete(std::nullopt);
+    } else {
+      result.complete(reply.get());
+    }
+  });
   return result.future();
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/kestrum/kestrum_platform.h"
-#include "client/kestrum/plugin_method.h"
+#include "client/src/utils/plugin_method.h"
 #include "client/src/transport/msgpack_codec.h"
 
 namespace zorv {

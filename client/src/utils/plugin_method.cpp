@@ -1,4 +1,4 @@
-#include "client/kestrum/plugin_method.h"
+#include "client/src/utils/plugin_method.h"
 
 #include "client/src/transport/msgpack_codec.h"
 #include "toolkit/platform/embedder.h"
