@@ -292,6 +292,28 @@ void Path::addPolygon(const std::vector<Offset>& pts, bool closed) {
   if (closed) close();
 }
 
+// Appends one drawing verb (not a move) with its points; returns how many points it used.
+std::size_t Path::appendSegment(Verb verb, const Offset* p) {
+  switch (verb) {
+    case Verb::line:
+      lineTo(p[0].dx, p[0].dy);
+      return 1;
+    case Verb::quad:
+      quadraticBezierTo(p[0].dx, p[0].dy, p[1].dx, p[1].dy);
+      return 2;
+    case Verb::cubic:
+      cubicTo(p[0].dx, p[0].dy, p[1].dx, p[1].dy, p[2].dx, p[2].dy);
+      return 3;
+    case Verb::close:
+      close();
+      return 0;
+    case Verb::move:
+      moveTo(p[0].dx, p[0].dy);
+      return 1;
+  }
+  return 0;
+}
+
 void Path::addPath(const Path& other, Offset offset, const std::optional<Matrix4>& matrix) {
   const Path moved = matrix ? other.transform(*matrix) : other.shift(offset);
   std::size_t pi = 0;
@@ -306,22 +328,8 @@ void Path::addPath(const Path& other, Offset offset, const std::optional<Matrix4
         needsMove_ = false;
         break;
       }
-      case Verb::line:
-        lineTo(moved.points_[pi].dx, moved.points_[pi].dy);
-        pi += 1;
-        break;
-      case Verb::quad:
-        quadraticBezierTo(moved.points_[pi].dx, moved.points_[pi].dy, moved.points_[pi + 1].dx,
-                          moved.points_[pi + 1].dy);
-        pi += 2;
-        break;
-      case Verb::cubic:
-        cubicTo(moved.points_[pi].dx, moved.points_[pi].dy, moved.points_[pi + 1].dx,
-                moved.points_[pi + 1].dy, moved.points_[pi + 2].dx, moved.points_[pi + 2].dy);
-        pi += 3;
-        break;
-      case Verb::close:
-        close();
+      default:
+        pi += appendSegment(v, moved.points_.data() + pi);
         break;
     }
   }
@@ -349,22 +357,8 @@ void Path::extendWithPath(const Path& other, Offset offset) {
         moveTo(moved.points_[pi].dx, moved.points_[pi].dy);
         pi += 1;
         break;
-      case Verb::line:
-        lineTo(moved.points_[pi].dx, moved.points_[pi].dy);
-        pi += 1;
-        break;
-      case Verb::quad:
-        quadraticBezierTo(moved.points_[pi].dx, moved.points_[pi].dy, moved.points_[pi + 1].dx,
-                          moved.points_[pi + 1].dy);
-        pi += 2;
-        break;
-      case Verb::cubic:
-        cubicTo(moved.points_[pi].dx, moved.points_[pi].dy, moved.points_[pi + 1].dx,
-                moved.points_[pi + 1].dy, moved.points_[pi + 2].dx, moved.points_[pi + 2].dy);
-        pi += 3;
-        break;
-      case Verb::close:
-        close();
+      default:
+        pi += appendSegment(v, moved.points_.data() + pi);
         break;
     }
   }

@@ -70,6 +70,7 @@ class Path {
   const std::vector<Offset>& points() const { return points_; }
 
  private:
+  std::size_t appendSegment(Verb verb, const Offset* points);
   void ensureStarted();
   void conicToQuads(Offset p0, Offset p1, Offset p2, double w, int depth);
 
