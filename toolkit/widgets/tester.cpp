@@ -11,38 +11,32 @@ namespace ui {
 
 // ---- TestGesture ---------------------------------------------------------------------------
 
+void TestGesture::send(PointerChange change, std::uint32_t buttons) {
+  PointerEvent e;
+  e.change = change;
+  e.kind = kind_;
+  e.device = device_;
+  e.position = position_;
+  e.buttons = buttons;
+  tester_->sendPointer(e);
+}
+
 void TestGesture::moveTo(Offset position) {
   if (!down_) return;
   position_ = position;
-  PointerEvent e;
-  e.change = PointerChange::move;
-  e.kind = kind_;
-  e.device = device_;
-  e.position = position;
-  e.buttons = buttons_;
-  tester_->sendPointer(e);
+  send(PointerChange::move, buttons_);
 }
 
 void TestGesture::up() {
   if (!down_) return;
   down_ = false;
-  PointerEvent e;
-  e.change = PointerChange::up;
-  e.kind = kind_;
-  e.device = device_;
-  e.position = position_;
-  tester_->sendPointer(e);
+  send(PointerChange::up, 0);
 }
 
 void TestGesture::cancel() {
   if (!down_) return;
   down_ = false;
-  PointerEvent e;
-  e.change = PointerChange::cancel;
-  e.kind = kind_;
-  e.device = device_;
-  e.position = position_;
-  tester_->sendPointer(e);
+  send(PointerChange::cancel, 0);
 }
 
 // ---- WidgetTester --------------------------------------------------------------------------

@@ -43,6 +43,7 @@ class TestGesture {
   TestGesture(WidgetTester& tester, std::int64_t device, PointerDeviceKind kind,
               std::uint32_t buttons, Offset position)
       : tester_(&tester), device_(device), kind_(kind), buttons_(buttons), position_(position) {}
+  void send(PointerChange change, std::uint32_t buttons);
   WidgetTester* tester_;
   std::int64_t device_;
   PointerDeviceKind kind_;
