@@ -64,8 +64,9 @@ def test_one_property_change_is_one_replace_on_that_control(counter):
     (lambda c: c.controls.insert(2, zorv.Text(value="new")), [1]),
     # remove from the middle: one remove
     (lambda c: c.controls.pop(2), [2]),
-    # the last one to the front: one move
+    # the last one to the front, or the first to the end: one move
     (lambda c: c.controls.insert(0, c.controls.pop()), [3]),
+    (lambda c: c.controls.append(c.controls.pop(0)), [3]),
     # a new list of new objects with the same keys, reversed: moves, no add or remove
     (lambda c: setattr(c, "controls", list(reversed(
         [zorv.Text(value=t.value, key=t.key) for t in c.controls]))), [3, 3, 3, 3]),

@@ -284,7 +284,8 @@ class Control:
         method handler to appear).
         """
         if self._session is None:
-            raise RuntimeError("%s is not on a page yet" % self._describe())
+            raise RuntimeError("%s is not on a page yet: add it and call update() first"
+                               % self._type)
         return await self._session.invoke(self, name, args, timeout)
 
     def _describe(self):

@@ -25,6 +25,9 @@ WINDOW_ID = 2
 
 
 class Session:
+    # Seconds that an answer may take to travel back after the client's own wait.
+    reply_grace = 1.0
+
     def __init__(self, main, send, *, report_errors=True):
         from .page import Page  # the page module builds on this one
 
@@ -242,7 +245,7 @@ class Session:
         try:
             # The client waits up to `timeout` for the control's handler; the answer itself
             # gets a little longer to travel back.
-            wait = None if timeout is None else timeout + 1
+            wait = None if timeout is None else timeout + self.reply_grace
             return await asyncio.wait_for(asyncio.shield(reply), wait)
         except asyncio.TimeoutError:
             raise asyncio.TimeoutError("%s.%s: no answer within %s s"
