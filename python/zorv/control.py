@@ -46,11 +46,11 @@ class ObservedList(list):
 def _mutator(name, wrap_args):
     base = getattr(list, name)
 
-    def method(self, *args):
+    def method(self, *args, **kwargs):
         if wrap_args:
             args = tuple(observe(a, self._owner) if i == wrap_args - 1 else a
                          for i, a in enumerate(args))
-        result = base(self, *args)
+        result = base(self, *args, **kwargs)
         self._touch()
         return result
 

@@ -89,9 +89,9 @@ def pack(app_dir, out=None, with_library=True):
     if not os.path.isfile(main):
         raise FileNotFoundError("an application directory needs a main.py: " + app_dir)
     out = os.path.abspath(out or os.path.join(app_dir, "dist", "app.zip"))
-    out_dir = os.path.dirname(out)
+    outputs = {out, out + ".hash", out + ".part"}
     entries = [(rel, path) for rel, path in _files(app_dir)
-               if rel != "main.py" and not os.path.abspath(path).startswith(out_dir + os.sep)]
+               if rel != "main.py" and os.path.abspath(path) not in outputs]
     if with_library:
         own = {rel.split("/")[0] for rel, _ in entries}
         for package in LIBRARY_PACKAGES:
