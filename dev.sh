@@ -14,7 +14,7 @@ APT_PACKAGES=(
   libgtk-3-dev libpango1.0-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   libgdk-pixbuf-2.0-dev librsvg2-dev webp-pixbuf-loader
   python3 python3-dev libpython3.11-dev python3-msgpack python3-websockets python3-certifi
-  python3-fonttools python3-brotli
+  python3-fonttools python3-brotli python3-pytest
   libmsgpack-cxx-dev libsoup-3.0-dev libzip-dev zip
   fonts-roboto fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -101,7 +101,7 @@ def _serve_with_shell(main, shell_option, debug):
                 if task.done():
                     task.result()
                 await asyncio.sleep(0.1)
-            return proc.returncode
+            return exit_code(proc.returncode)
         finally:
             task.cancel()
             _stop(proc)
@@ -112,6 +112,11 @@ def _serve_with_shell(main, shell_option, debug):
         return 130
     finally:
         shutil.rmtree(directory, ignore_errors=True)
+
+
+def exit_code(returncode):
+    """A child's return code as a shell would report it (a signal N as 128 + N)."""
+    return returncode if returncode >= 0 else 128 - returncode
 
 
 def _stop(proc, grace=5):
@@ -130,7 +135,7 @@ def _watched_files(root):
     for base, dirs, files in os.walk(root):
         dirs[:] = [d for d in dirs if not d.startswith(".") and d != "__pycache__"]
         for name in files:
-            if name.endswith((".py", ".json", ".toml", ".txt", ".md")):
+            if name.endswith(".py"):
                 path = os.path.join(base, name)
                 try:
                     found[path] = os.stat(path).st_mtime_ns
@@ -171,9 +176,9 @@ def run_app(path, shell=None, reload=False, debug=False, poll=0.25, log=print):
     try:
         while not stopping:
             if shell_proc.poll() is not None:
-                return shell_proc.returncode
-            if program is not None and program.poll() is not None and not reload:
-                return program.returncode
+                return exit_code(shell_proc.returncode)
+            if program.poll() is not None and not reload:
+                return exit_code(program.returncode)
             if reload:
                 now = _watched_files(root)
                 if now != files:

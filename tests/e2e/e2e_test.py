@@ -149,6 +149,20 @@ def bundle_with_program(test, source):
     return bundle_with_app(test, write)
 
 
+def find_controls(value):
+    """Every control map (a map with "_c") inside a wire value."""
+    found, stack = [], [value]
+    while stack:
+        v = stack.pop()
+        if isinstance(v, dict):
+            if "_c" in v:
+                found.append(v)
+            stack.extend(v.values())
+        elif isinstance(v, list):
+            stack.extend(v)
+    return found
+
+
 class Client:
     """The UI client's half of the protocol, enough to talk to the bundled demo app."""
 
@@ -198,14 +212,16 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(action, 1)
         self.assertIsNone(body["error"])
         page = body["page_patch"]
-        self.assertEqual(page["controls"][0]["_c"], "Column")
-        texts = [c.get("value") for c in page["controls"][0]["controls"]]
-        self.assertIn("Clicks: 0", texts)
-        client.send(3, {"target": 13, "name": "click", "data": ""})
+        self.assertEqual(page["title"], "Hello")
+        controls = find_controls(page)
+        (counter,) = [c for c in controls if c.get("value") == "Clicks: 0"]
+        (button,) = [c for c in controls if c.get("content") == "Click me"]
+        self.assertIs(button["on_click"], True)
+        client.send(3, {"target": button["_i"], "name": "click", "data": ""})
         action, body = client.receive()
-        self.assertEqual((action, body["id"]), (2, 12))
+        self.assertEqual((action, body["id"]), (2, counter["_i"]))
         self.assertIn("Clicks: 1", repr(body["patch"]))
-        self.assertIn("Hello is listening on zorv_%d.sock" % shell.proc.pid,
+        self.assertIn("Listening on zorv_%d.sock" % shell.proc.pid,
                       read_text(shell.console_log))
         self.assertIsNone(shell.proc.poll())
 
