@@ -5,8 +5,6 @@ are wrapped so that changing them in place marks the owning control dirty; ``upd
 diffs only the dirty controls against what was last sent (see ``diff``).
 """
 
-import asyncio
-
 # Attributes a control keeps for itself; everything else that is set becomes a wire property.
 _OWN = frozenset((
     "_props", "_handlers", "_id", "_session", "_parent", "_sent", "_dirty",
@@ -319,16 +317,3 @@ def method_caller(name):
     call.__name__ = name
     call.__doc__ = "Calls the client's %r method of this control." % name
     return call
-
-
-def handle_event(control, name, data):
-    """Runs the Python handler of ``control`` for the event ``name``; returns the handler's
-    result (a coroutine for async handlers) or None when there is no handler."""
-    handler = control._handlers.get("on_" + name)
-    if handler is None:
-        return None
-    return handler(ControlEvent(control, name, data))
-
-
-def is_coroutine(value):
-    return asyncio.iscoroutine(value)

@@ -84,12 +84,14 @@ class Serializer:
         self.session = session
 
     def attach(self, control, parent):
+        # Straight into the instance dict: this runs once per control of a first send.
+        state = control.__dict__
         session = self.session
-        if control._session is not session or control._id is None:
-            control._id = session._new_id(control)
-            control._session = session
-        control._parent = parent
-        session._index[control._id] = control
+        if state["_session"] is not session or state["_id"] is None:
+            state["_id"] = session._new_id(control)
+            state["_session"] = session
+        state["_parent"] = parent
+        session._index[state["_id"]] = control
 
     def full(self, control, parent):
         """The complete wire map of ``control`` (and every control below it)."""
@@ -101,8 +103,9 @@ class Serializer:
                 continue
             data[key] = self.value(value, control)
             sent[key] = snapshot(value)
-        control._sent = sent
-        control._dirty = False
+        state = control.__dict__
+        state["_sent"] = sent
+        state["_dirty"] = False
         return data
 
     def changed(self, control, parent):

@@ -12,7 +12,7 @@ import weakref
 
 from zorv_peer.protocol import Action
 
-from .control import Control, ControlEvent, observe
+from .control import ControlEvent, observe
 from .diff import Differ, Serializer, snapshot
 
 
@@ -28,12 +28,11 @@ class Session:
     # Seconds that an answer may take to travel back after the client's own wait.
     reply_grace = 1.0
 
-    def __init__(self, main, send, *, report_errors=True):
+    def __init__(self, main, send):
         from .page import Page  # the page module builds on this one
 
         self._main = main
         self._send = send
-        self._report_errors = report_errors
         self._ids = itertools.count(3)
         self._index = weakref.WeakValueDictionary()
         self._dirty = []
@@ -270,4 +269,4 @@ def _below(control, root):
     return False
 
 
-__all__ = ["Control", "MethodError", "Session"]
+__all__ = ["MethodError", "Session"]
