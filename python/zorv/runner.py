@@ -162,7 +162,7 @@ def run_app(path, shell=None, reload=False, debug=False, poll=0.25, log=print):
     env.setdefault("PYTHONUNBUFFERED", "1")
 
     def start_program():
-        return subprocess.Popen([sys.executable, path], cwd=root, env=env)
+        return subprocess.Popen([sys.executable, "-m", "zorv.child", path], cwd=root, env=env)
 
     stopping = []
 

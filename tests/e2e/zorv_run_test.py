@@ -31,9 +31,8 @@ def main(page):
         count.value = str(int(count.value) + 1)
         page.update()
     page.add(count, zorv.FilledButton(content="Add %(version)s", on_click=add))
-
-zorv.app(main)
-"""
+%(tail)s"""
+SERVES_ITSELF = "\nzorv.app(main)\n"
 
 
 def controls_of(page_patch):
@@ -135,7 +134,7 @@ class ZorvRunTest(unittest.TestCase):
         self.addCleanup(subprocess.run, ["rm", "-rf", root])
         path = os.path.join(root, "counter.py")
         with open(path, "w") as f:
-            f.write(COUNTER % {"version": version})
+            f.write(COUNTER % {"version": version, "tail": SERVES_ITSELF})
         return root, path
 
     def run_program(self, *extra):
@@ -176,7 +175,8 @@ class ZorvRunTest(unittest.TestCase):
         self.assertEqual(register(client)["title"], "Counter v1")
 
         with open(path, "w") as f:
-            f.write(COUNTER % {"version": "v2"})
+            # The new version only defines main(page): the runner serves it all the same.
+            f.write(COUNTER % {"version": "v2", "tail": ""})
         # The old program goes away with its connection...
         with self.assertRaises((AssertionError, OSError)):
             client.receive()
