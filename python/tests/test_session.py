@@ -199,3 +199,31 @@ def test_async_handlers_run_as_tasks_and_their_failures_are_printed(capsys):
     results, _ = run_session(main, lambda body: (None, None))
     assert results == [None]
     assert "KeyError: 'lost'" in capsys.readouterr().err
+
+
+def test_async_main_shows_its_page_before_it_finishes_and_reports_its_failure(capsys):
+    from client_mirror import ClientMirror
+    from zorv.session import Session
+
+    async def go():
+        mirror = ClientMirror()
+        gate = asyncio.Event()
+
+        async def main(page):
+            page.title = "Waiting"
+            await gate.wait()
+            raise LookupError("gone")
+
+        Session(main, mirror.send).start({"page": {}})
+        for _ in range(3):
+            await asyncio.sleep(0)
+        registered = [b["page_patch"]["title"] for b in mirror.of(Action.REGISTER_CLIENT)]
+        gate.set()
+        for _ in range(5):
+            await asyncio.sleep(0)
+        return registered, mirror.of(Action.SESSION_CRASHED)
+
+    registered, crashed = asyncio.run(go())
+    assert registered == ["Waiting"]
+    assert crashed == [{"message": "LookupError: gone"}]
+    assert "Traceback" in capsys.readouterr().err

@@ -281,9 +281,9 @@ class Differ:
         new._parent = owner
         new._sent = old._sent if old._sent is not None else {}
         self.ser.session._index[new._id] = new
-        if old._parent is owner:
-            old._parent = None
-        old._sent = None
+        # The old object gives up its id: if it shows up again, it is a new control.
+        old_state = old.__dict__
+        old_state.update(_parent=None, _sent=None, _id=None, _session=None, _dirty=False)
         self._props(new, path)
         new._dirty = False
 

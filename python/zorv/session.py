@@ -77,12 +77,21 @@ class Session:
         if asyncio.iscoroutine(result):
             task = self._spawn(result)
             task.add_done_callback(self._main_done)
+            # An async main that waits before its first update still shows its page: the
+            # reply goes out once main's first step has run.
+            asyncio.get_running_loop().call_soon(self._ensure_registered)
         else:
             self._ensure_registered()
 
     def _main_done(self, task):
-        if not task.cancelled() and task.exception() is None:
-            self._ensure_registered()
+        if task.cancelled():
+            return
+        error = task.exception()
+        self._ensure_registered()
+        if error is not None and not self.closed:
+            # The traceback is printed by the task's own callback.
+            self._send(Action.SESSION_CRASHED, {"message": "%s: %s" % (
+                type(error).__name__, error)})
 
     def _ensure_registered(self):
         if self.registered or self.closed:
