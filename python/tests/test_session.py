@@ -85,15 +85,22 @@ def test_page_events_go_to_page_handlers_and_unknown_targets_are_ignored():
     def main(page):
         page.on_resize = lambda e: got.append(("resize", e.data, page.width))
         page.on_route_change = lambda e: got.append(("route", e.data["route"], page.route))
+        page.on_window_event = lambda e: got.append(("window", e.data["type"],
+                                                     page.window.maximized))
 
-    session, _ = start(main)
+    session, mirror = start(main)
+    # The window subscribes to its events on the wire; page events need no subscription.
+    assert mirror.page["window"]["on_event"] is True
     session.receive(Action.UPDATE_CONTROL, {"id": 1, "props": {"width": 300.0}})
     session.receive(*event(1, "resize", {"width": 300.0, "height": 200.0}))
     session.receive(Action.UPDATE_CONTROL, {"id": 1, "props": {"route": "/b"}})
     session.receive(*event(1, "route_change", {"route": "/b"}))
+    session.receive(Action.UPDATE_CONTROL, {"id": 2, "props": {"maximized": True}})
+    session.receive(*event(2, "event", {"type": "maximize"}))
     session.receive(*event(999, "click"))
     session.receive(*event(1, "keyboard_event", {"key": "A"}))  # no handler
-    assert got == [("resize", {"width": 300.0, "height": 200.0}, 300.0), ("route", "/b", "/b")]
+    assert got == [("resize", {"width": 300.0, "height": 200.0}, 300.0), ("route", "/b", "/b"),
+                   ("window", "maximize", True)]
 
 
 def run_session(main, answer):

@@ -50,6 +50,16 @@ class Page(Control):
         return self._props["window"]
 
     @property
+    def on_window_event(self):
+        """The window's events ("focus", "blur", "maximize", "close", ...): the handler of
+        the window control's "event", whose data names the event in "type"."""
+        return self.window.on_event
+
+    @on_window_event.setter
+    def on_window_event(self, handler):
+        self.window.on_event = handler
+
+    @property
     def view(self):
         """The root view (the first of ``views``)."""
         return self._props["views"][0]
