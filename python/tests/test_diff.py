@@ -124,6 +124,20 @@ def test_a_control_moved_to_another_parent_arrives_whole_with_its_id(counter):
     assert_in_step(counter["session"], mirror)
 
 
+def test_children_kept_by_a_rebuilt_keyed_parent_still_send_their_changes(counter):
+    page, mirror = counter["page"], counter["mirror"]
+    shared = zorv.Text(value="shared")
+    rows = zorv.Column(controls=[zorv.Row(key="r", controls=[shared])])
+    page.add(rows)
+    rows.controls = [zorv.Row(key="r", controls=[shared], spacing=2)]
+    page.update()
+    mirror.clear()
+    shared.value = "changed"
+    page.update()
+    assert [b["id"] for b in mirror.of(Action.PATCH_CONTROL)] == [shared.id]
+    assert_in_step(counter["session"], mirror)
+
+
 def test_ids_are_never_reused_while_alive(counter):
     page, column = counter["page"], counter["column"]
     seen = {c.id for c in column.controls}

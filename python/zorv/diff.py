@@ -286,6 +286,10 @@ class Differ:
         old_state.update(_parent=None, _sent=None, _id=None, _session=None, _dirty=False)
         self._props(new, path)
         new._dirty = False
+        # Children carried over from the old object now hang below the new one.
+        for child in new._children():
+            if child._session is new._session and child._sent is not None:
+                child._parent = new
 
 
 def _longest_increasing(values):
