@@ -127,9 +127,9 @@ def test_a_control_moved_to_another_parent_arrives_whole_with_its_id(counter):
 def test_children_kept_by_a_rebuilt_keyed_parent_still_send_their_changes(counter):
     page, mirror = counter["page"], counter["mirror"]
     shared = zorv.Text(value="shared")
-    rows = zorv.Column(controls=[zorv.Row(key="r", controls=[shared])])
+    rows = zorv.Column(controls=[zorv.Container(key="r", content=shared)])
     page.add(rows)
-    rows.controls = [zorv.Row(key="r", controls=[shared], spacing=2)]
+    rows.controls = [zorv.Container(key="r", content=shared, padding=2)]
     page.update()
     mirror.clear()
     shared.value = "changed"
