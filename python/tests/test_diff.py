@@ -193,7 +193,7 @@ def test_random_edits_keep_the_client_in_step():
     for step in range(200):
         lists = state["lists"]
         src = rng.choice(lists)
-        kind = rng.randrange(6)
+        kind = rng.randrange(8)
         if kind == 0 or not src.controls:
             src.controls.insert(rng.randrange(len(src.controls) + 1),
                                 zorv.Text(value="n%d" % step, key="n%d" % step))
@@ -204,9 +204,27 @@ def test_random_edits_keep_the_client_in_step():
         elif kind == 3:
             rng.choice(lists).controls.append(src.controls.pop(rng.randrange(len(src.controls))))
         elif kind == 4:
-            rng.choice(src.controls).value = "v%d" % step
+            target = rng.choice(src.controls)
+            if target.type == "Text":
+                target.value = "v%d" % step
+            else:
+                target.content.value = "v%d" % step
+        elif kind == 5:
+            target = rng.choice(src.controls)
+            style = target.get("style", {})
+            style[rng.choice("abc")] = rng.choice([1, 2.5, "x", None, {"deep": step}])
+            if rng.random() < 0.3 and style:
+                del style[rng.choice(list(style))]
+            target.style = style
+        elif kind == 6:
+            # Rebuild as keyed wrappers around the same children.
+            src.controls = [zorv.Container(key="w" + str(c.key), content=c)
+                            if c.type == "Text" else
+                            zorv.Container(key=c.key, content=c.content, padding=step)
+                            for c in src.controls]
         else:
-            src.controls = [zorv.Text(value=t.value, key=t.key) for t in src.controls]
+            src.controls = [zorv.Text(value=t.value, key=t.key) if t.type == "Text" else t
+                            for t in src.controls]
             rng.shuffle(src.controls)
         if rng.random() < 0.5:
             page.update()
