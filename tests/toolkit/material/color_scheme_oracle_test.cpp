@@ -17,7 +17,8 @@ namespace {
 const char* kOracle = AMBREL_SOURCE_DIR "/tests/toolkit/material/oracle/oracle.bundle.mjs";
 
 // seed -> brightness -> role -> AARRGGBB
-using OracleTable = std::map<std::uint32_t, std::map<std::string, std::map<std::string, std::uint32_t>>>;
+using OracleTable =
+    std::map<std::uint32_t, std::map<std::string, std::map<std::string, std::uint32_t>>>;
 
 OracleTable runOracle(const std::vector<std::uint32_t>& seeds, std::string& error) {
   OracleTable table;
@@ -55,10 +56,10 @@ int channelDistance(std::uint32_t a, std::uint32_t b) {
 
 TEST(ColorSchemeOracle, EveryRoleOfTonalSpotMatchesTheReferenceInBothModes) {
   // Primaries of every hue region, greys (no chroma), the extremes, and the default seed.
-  const std::vector<std::uint32_t> seeds = {
-      0xFF2196F3, 0xFF6750A4, 0xFFF44336, 0xFF4CAF50, 0xFFFFEB3B, 0xFFFF9800, 0xFF009688,
-      0xFF795548, 0xFF00FFFF, 0xFFFF00FF, 0xFF000000, 0xFFFFFFFF, 0xFF808080, 0xFF3F51B5,
-      0xFFB00020, 0xFF0B6E4F};
+  const std::vector<std::uint32_t> seeds = {0xFF2196F3, 0xFF6750A4, 0xFFF44336, 0xFF4CAF50,
+                                            0xFFFFEB3B, 0xFFFF9800, 0xFF009688, 0xFF795548,
+                                            0xFF00FFFF, 0xFFFF00FF, 0xFF000000, 0xFFFFFFFF,
+                                            0xFF808080, 0xFF3F51B5, 0xFFB00020, 0xFF0B6E4F};
   std::string error;
   const OracleTable oracle = runOracle(seeds, error);
   ASSERT_TRUE(error.empty()) << error;
@@ -71,8 +72,9 @@ TEST(ColorSchemeOracle, EveryRoleOfTonalSpotMatchesTheReferenceInBothModes) {
       const ColorScheme ours = ColorScheme::fromSeed(Color(seed), b);
       const auto& expected = oracle.at(seed).at(mode);
       for (const auto& info : colorRoles()) {
-        const std::string name =
-            info.role == ColorRole::onInverseSurface ? "inverseOnSurface" : std::string(info.camelName);
+        const std::string name = info.role == ColorRole::onInverseSurface
+                                     ? "inverseOnSurface"
+                                     : std::string(info.camelName);
         auto it = expected.find(name);
         ASSERT_NE(it, expected.end()) << name;
         const std::uint32_t got = ours.role(info.role).toARGB32();
