@@ -31,7 +31,7 @@ enum class ListTileTitleAlignment { threeLine, titleHeight, top, center, bottom 
 enum class TooltipTriggerMode { manual, longPress, tap };
 enum class SliderInteraction { tapAndSlide, tapOnly, slideOnly, slideThumb };
 enum class ProgressIndicatorStrokeCap { butt, round, square };
-enum class PopupMenuMenuPosition { over, under };
+enum class PopupMenuPosition { over, under };
 enum class NavigationBarLabelBehavior { alwaysShow, alwaysHide, onlyShowSelected };
 
 // "icon_theme" (also the per-state icon themes of the navigation drawer)
@@ -453,7 +453,7 @@ AMBREL_THEME_RECORD(ProgressIndicatorThemeData, AMBREL_PROGRESS_INDICATOR_THEME_
   F(bool, enableFeedback)                              \
   F(double, elevation)                                 \
   F(double, iconSize)                                  \
-  F(PopupMenuMenuPosition, menuPosition)               \
+  F(PopupMenuPosition, menuPosition)               \
   F(WidgetStateProperty<MouseCursorName>, mouseCursor) \
   F(ShapeBorderPtr, shape)                             \
   F(EdgeInsetsGeometry, menuPadding)
