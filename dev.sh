@@ -46,7 +46,8 @@ install_color_oracle() {
   local dir=tests/toolkit/material/oracle
   command -v npm >/dev/null || { echo "npm is missing: the color oracle tests will fail" >&2; return 0; }
   if [ ! -d "$dir/node_modules" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules" ]; then
-    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error ||
+      { echo "color oracle not installed: its tests will fail" >&2; return 0; }
     touch "$dir/node_modules"
   fi
   if [ ! -f "$dir/oracle.bundle.mjs" ] || [ "$dir/oracle.mjs" -nt "$dir/oracle.bundle.mjs" ]; then
