@@ -37,6 +37,13 @@ std::string focusedName(WidgetTester& tester) {
   return n ? n->debugLabel() : "<none>";
 }
 
+FocusNode* byLabel(WidgetTester& tester, const std::string& label) {
+  for (FocusNode* n : tester.binding().focusManager().rootScope().descendants()) {
+    if (n->debugLabel() == label) return n;
+  }
+  throw TesterError("no focus node " + label);
+}
+
 // The names focused by `count` presses of Tab (or Shift+Tab).
 Names tabOrder(WidgetTester& tester, int count, bool shift = false) {
   Names names;
@@ -127,18 +134,12 @@ TEST(FocusTraversalTest, TraversalPassesOverWhatCannotTakeTheFocus) {
   EXPECT_EQ(tabOrder(tester, 3), (Names{"a", "b", "a"}));
 
   // Skipped by traversal, yet focusable on request; only the other one refuses.
-  auto byLabel = [&](const std::string& label) {
-    for (FocusNode* n : tester.binding().focusManager().rootScope().descendants()) {
-      if (n->debugLabel() == label) return n;
-    }
-    return static_cast<FocusNode*>(nullptr);
-  };
-  byLabel("skip")->requestFocus();
+  byLabel(tester, "skip")->requestFocus();
   EXPECT_EQ(focusedName(tester), "skip");
-  byLabel("hidden")->requestFocus();
+  byLabel(tester, "hidden")->requestFocus();
   EXPECT_EQ(focusedName(tester), "hidden");
-  byLabel("off")->requestFocus();
-  byLabel("disabled")->requestFocus();
+  byLabel(tester, "off")->requestFocus();
+  byLabel(tester, "disabled")->requestFocus();
   EXPECT_EQ(focusedName(tester), "hidden");
 }
 
@@ -197,10 +198,15 @@ TEST(FocusScopeTest, AScopeKeepsTabInsideAndRemembersItsFocusedChild) {
   EXPECT_EQ(tabOrder(tester, 2), (Names{"ok", "cancel"}));
 
   // Focus elsewhere, then back to the scope: it hands the focus to "cancel" again.
-  tester.binding().focusManager().rootScope().descendants().front()->requestFocus();
-  EXPECT_EQ(focusedName(tester), "page1");
+  byLabel(tester, "page1")->requestFocus();
   dialogScope->requestFocus();
   EXPECT_EQ(focusedName(tester), "cancel");
+
+  // A remembered child that can no longer take the focus is passed over.
+  byLabel(tester, "page1")->requestFocus();
+  byLabel(tester, "cancel")->setCanRequestFocus(false);
+  dialogScope->requestFocus();
+  EXPECT_EQ(focusedName(tester), "ok");
 }
 
 TEST(FocusScopeTest, RemovingTheFocusedWidgetFallsBackToThePreviousOne) {
