@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/flex.h"
 #include "toolkit/widgets/focus_scope.h"
 #include "toolkit/widgets/focus_traversal.h"
 #include "toolkit/widgets/media_query.h"
@@ -207,6 +208,32 @@ TEST(FocusScopeTest, AScopeKeepsTabInsideAndRemembersItsFocusedChild) {
   byLabel(tester, "cancel")->setCanRequestFocus(false);
   dialogScope->requestFocus();
   EXPECT_EQ(focusedName(tester), "ok");
+}
+
+TEST(FocusScopeTest, AFocusMovedToAnotherScopeKeepsTheFocusAndChangesScope) {
+  auto first = std::make_shared<FocusScopeNode>("first");
+  auto second = std::make_shared<FocusScopeNode>("second");
+  auto moving = std::make_shared<FocusNode>("moving");
+  auto key = GlobalKey::create();
+  auto tree = [&](bool inFirst) {
+    auto moved =
+        make<Focus>(Focus::Args{.child = SizedBox::square(10), .focusNode = moving, .key = key});
+    auto scope = [&](std::shared_ptr<FocusScopeNode> node, bool holds) {
+      return make<FocusScope>(Focus::Args{
+          .child = make<SizedBox>(20.0, 20.0, holds ? moved : nullptr), .focusNode = node});
+    };
+    return make<Row>(WidgetList{scope(first, inFirst), scope(second, !inFirst)});
+  };
+  WidgetTester tester(Size(400, 300));
+  tester.pumpWidget(tree(true));
+  moving->requestFocus();
+  tester.pumpWidget(tree(false));
+  EXPECT_TRUE(moving->hasPrimaryFocus());
+  EXPECT_EQ(moving->enclosingScope(), second.get());
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_FALSE(first->hasFocus());
+  EXPECT_EQ(first->focusedChild(), nullptr);
+  EXPECT_EQ(second->focusedChild(), moving.get());
 }
 
 TEST(FocusScopeTest, RemovingTheFocusedWidgetFallsBackToThePreviousOne) {
