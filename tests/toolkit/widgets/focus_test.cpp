@@ -144,6 +144,23 @@ TEST(FocusTraversalTest, TraversalPassesOverWhatCannotTakeTheFocus) {
   EXPECT_EQ(focusedName(tester), "hidden");
 }
 
+TEST(FocusTraversalTest, DisablingASubtreeTakesTheFocusOutOfIt) {
+  auto tree = [](bool enabled) {
+    return stack({boxAt("a", Rect::fromLTWH(0, 0, 40, 40)),
+                  make<Focus>(Focus::Args{
+                      .child = stack({boxAt("b", Rect::fromLTWH(50, 0, 40, 40))}),
+                      .canRequestFocus = false,
+                      .descendantsAreFocusable = enabled,
+                  })});
+  };
+  WidgetTester tester(Size(400, 300));
+  tester.pumpWidget(tree(true));
+  EXPECT_EQ(tabOrder(tester, 2), (Names{"a", "b"}));
+  tester.pumpWidget(tree(false));
+  EXPECT_EQ(focusedName(tester), "a");
+  EXPECT_EQ(tabOrder(tester, 2), (Names{"a", "a"}));
+}
+
 TEST(FocusTraversalTest, ArrowsMoveToTheNearestNeighbourInTheirDirection) {
   // A 3 x 3 grid; "wide" spans most of a fourth row, more of h than of i.
   WidgetList cells;
