@@ -107,7 +107,7 @@ class OneSequenceGestureRecognizer : public GestureRecognizer {
   void stopTrackingPointer(PointerId pointer);
   void stopTrackingIfPointerNoLongerDown(PointerId pointer, const PointerEvent& event);
   // Claims or gives up every pointer of the sequence.
-  void resolve(GestureDisposition disposition);
+  virtual void resolve(GestureDisposition disposition);
   void resolvePointer(PointerId pointer, GestureDisposition disposition);
   bool isTracking(PointerId pointer) const { return tracked_.count(pointer) != 0; }
   bool isTrackingAny() const { return !tracked_.empty(); }

@@ -39,6 +39,8 @@ class TapGestureRecognizer : public PrimaryPointerGestureRecognizer {
  protected:
   void addAllowedPointer(PointerId pointer, const PointerEvent& down) override;
   void handlePrimaryPointer(const PointerEvent& event) override;
+  // Giving up a press already won (it moved too far, another button joined) cancels it.
+  void resolve(GestureDisposition disposition) override;
   void didExceedDeadline() override;
 
  private:
