@@ -21,9 +21,11 @@ bool DoubleTapGestureRecognizer::isPointerAllowed(const PointerEvent& down) cons
 
 void DoubleTapGestureRecognizer::addAllowedPointer(PointerId pointer, const PointerEvent& down) {
   if (firstTap_) {
-    // Too far from the first tap: not its second tap, and not a new first tap either.
-    if ((down.position - firstTap_->initialGlobal).distance() > kDoubleTapSlop) return;
-    if (down.timeStamp - firstTap_->downTime < kDoubleTapMinTime ||
+    // Elsewhere, too soon or with another button: not the second tap of this one, which
+    // then stops holding up its arena (the tap it was waits no longer), and perhaps the
+    // first of a new pair.
+    if ((down.position - firstTap_->initialGlobal).distance() > kDoubleTapSlop ||
+        down.timeStamp - firstTap_->downTime < kDoubleTapMinTime ||
         down.buttons != firstTap_->buttons) {
       reset();
       addAllowedPointer(pointer, down);
@@ -180,26 +182,21 @@ void MultiTapGestureRecognizer::handleEvent(PointerId pointer, const PointerEven
   auto it = presses_.find(pointer);
   if (it == presses_.end()) return;
   Press& press = *it->second;
-  switch (event.change) {
-    case PointerChange::move:
-      if ((event.position - press.down.globalPosition).distance() > hitSlopFor(event.kind)) {
-        press.entry.resolve(GestureDisposition::rejected);  // rejectGesture cleans up
-      }
-      break;
-    case PointerChange::cancel:
-      press.entry.resolve(GestureDisposition::rejected);
-      // Already decided in our favour: the arena no longer asks, so cancel here.
-      if (presses_.count(pointer)) rejectGesture(pointer);
-      break;
-    case PointerChange::up:
-      press.up = TapUpDetails{event.position, toLocal(pointer, event.position), event.kind,
-                              event.timeStamp};
-      press.longTap.cancel();
-      if (GestureBinding* b = binding()) b->router().removeRoute(pointer, this);
-      if (press.wonArena) finish(pointer);
-      break;
-    default:
-      break;
+  bool giveUp = event.change == PointerChange::cancel ||
+                (event.change == PointerChange::move &&
+                 (event.position - press.down.globalPosition).distance() > hitSlopFor(event.kind));
+  if (giveUp) {
+    press.entry.resolve(GestureDisposition::rejected);  // rejectGesture cleans up
+    // Already won: the arena no longer asks, so withdraw here.
+    if (presses_.count(pointer)) rejectGesture(pointer);
+    return;
+  }
+  if (event.change == PointerChange::up) {
+    press.up =
+        TapUpDetails{event.position, toLocal(pointer, event.position), event.kind, event.timeStamp};
+    press.longTap.cancel();
+    if (GestureBinding* b = binding()) b->router().removeRoute(pointer, this);
+    if (press.wonArena) finish(pointer);
   }
 }
 

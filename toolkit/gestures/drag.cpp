@@ -99,17 +99,26 @@ void DragGestureRecognizer::handleEvent(PointerId pointer, const PointerEvent& e
     auto last = positions_.find(pointer);
     Offset delta = last == positions_.end() ? Offset() : event.position - last->second;
     positions_[pointer] = event.position;
-    if (state_ == State::accepted) {
+    if (state_ == State::accepted && started_) {
       sendUpdate(pointer, event.position, delta, event.timeStamp, event.kind);
     } else {
       pendingGlobal_ = pendingGlobal_ + delta;
       lastGlobal_ = event.position;
       lastLocal_ = event.localPosition;
       lastTime_ = event.timeStamp;
-      if (pastSlop(event.kind)) resolve(GestureDisposition::accepted);
+      if (state_ == State::accepted) {
+        // Won without moving (alone in the arena, or the others gave up): the drag starts
+        // with the first movement along its axis.
+        if (along(delta) != Offset()) startDrag(pointer);
+      } else if (pastSlop(event.kind)) {
+        resolve(GestureDisposition::accepted);
+      }
     }
   }
-  if (event.isUpLike()) giveUpPointer(pointer);
+  if (event.isUpLike()) {
+    releaseTime_ = event.timeStamp;
+    giveUpPointer(pointer);
+  }
 }
 
 void DragGestureRecognizer::sendUpdate(PointerId pointer, Offset global, Offset globalDelta,
@@ -126,8 +135,13 @@ void DragGestureRecognizer::sendUpdate(PointerId pointer, Offset global, Offset 
 }
 
 void DragGestureRecognizer::acceptGesture(PointerId pointer) {
-  if (state_ == State::accepted) return;
+  if (state_ != State::possible) return;
   state_ = State::accepted;
+  if (pastSlop(kind_)) startDrag(pointer);
+}
+
+void DragGestureRecognizer::startDrag(PointerId pointer) {
+  started_ = true;
   Offset pending = pendingGlobal_;
   pendingGlobal_ = Offset();
   if (dragStartBehavior == DragStartBehavior::down) {
@@ -165,12 +179,22 @@ void DragGestureRecognizer::didStopTrackingLastPointer(PointerId pointer) {
       invokeCallback("onCancel", onCancel);
       break;
     case State::accepted: {
+      if (!started_) {
+        // Won, but released before it moved: no drag took place.
+        state_ = State::ready;
+        velocity_.clear();
+        positions_.clear();
+        lastPointer_.reset();
+        invokeCallback("onCancel", onCancel);
+        return;
+      }
+      started_ = false;
       DragEndDetails end{lastGlobal_, lastLocal_, Velocity::zero(), primaryValue(Offset()),
                          lastTime_};
       auto it = velocity_.find(lastPointer_.value_or(pointer));
       if (it == velocity_.end()) it = velocity_.find(pointer);
       if (it != velocity_.end()) {
-        auto estimate = it->second.getVelocityEstimate();
+        auto estimate = it->second.getVelocityEstimate(releaseTime_);
         if (estimate && isFling(*estimate)) {
           Velocity v = Velocity{along(estimate->pixelsPerSecond)}.clampMagnitude(kMinFlingVelocity,
                                                                                  kMaxFlingVelocity);
@@ -194,6 +218,7 @@ void DragGestureRecognizer::didStopTrackingLastPointer(PointerId pointer) {
 
 void DragGestureRecognizer::dispose() {
   state_ = State::ready;  // no end or cancel for an owner that is going away
+  started_ = false;
   OneSequenceGestureRecognizer::dispose();
 }
 

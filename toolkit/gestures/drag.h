@@ -55,11 +55,14 @@ class DragGestureRecognizer : public OneSequenceGestureRecognizer {
   bool pastSlop(PointerDeviceKind kind) const;
   bool isFling(const VelocityEstimate& estimate) const;
   void giveUpPointer(PointerId pointer);
+  void startDrag(PointerId pointer);
   void sendUpdate(PointerId pointer, Offset global, Offset globalDelta, Duration time,
                   PointerDeviceKind kind);
 
   Axis axis_;
   State state_ = State::ready;
+  bool started_ = false;  // accepted and reported its start
+  Duration releaseTime_{0};
   std::uint32_t initialButtons_ = 0;
   Offset initialGlobal_;
   Offset initialLocal_;

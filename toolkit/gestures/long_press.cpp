@@ -69,14 +69,12 @@ void LongPressGestureRecognizer::didExceedDeadline() {
 }
 
 void LongPressGestureRecognizer::handlePrimaryPointer(const PointerEvent& event) {
-  if (event.change != PointerChange::cancel) {
-    velocity_.addPosition(event.timeStamp, event.position);
-  }
+  if (event.change == PointerChange::move) velocity_.addPosition(event.timeStamp, event.position);
   const LongPressCallbacks* cb = callbacks();
   switch (event.change) {
     case PointerChange::up:
       if (accepted_) {
-        Velocity v = velocity_.getVelocity();
+        Velocity v = velocity_.getVelocity(event.timeStamp);
         LongPressEndDetails end{event.position, event.localPosition, v, event.timeStamp};
         reset();
         if (cb) {

@@ -63,6 +63,7 @@ void ScaleGestureRecognizer::handleEvent(PointerId pointer, const PointerEvent& 
       std::erase(order_, pointer);
       changedConfiguration = true;
       lifted = pointer;
+      releaseTime_ = event.timeStamp;
       break;
     default:
       break;
@@ -129,7 +130,7 @@ void ScaleGestureRecognizer::reconfigure(std::optional<PointerId> lifted) {
   if (lifted) {
     auto it = velocity_.find(*lifted);
     if (it != velocity_.end()) {
-      auto estimate = it->second.getVelocityEstimate();
+      auto estimate = it->second.getVelocityEstimate(releaseTime_);
       if (estimate && estimate->pixelsPerSecond.distance() > kMinFlingVelocity &&
           estimate->offset.distance() > kMinFlingDistance) {
         end.velocity = Velocity{estimate->pixelsPerSecond}.clampMagnitude(kMinFlingVelocity,

@@ -28,9 +28,12 @@ bool TapGestureRecognizer::isPointerAllowed(const PointerEvent& down) const {
 
 void TapGestureRecognizer::addAllowedPointer(PointerId pointer, const PointerEvent& down) {
   if (state() == State::ready) {
-    // A finished press whose arena is still undecided (a double tap holds it) gives way to
-    // the new one.
-    if (down_ && up_) reset();
+    if (down_ && up_ && primaryPointer()) {
+      // The previous press ended but its arena is still undecided (a double tap holds it):
+      // it keeps its claim to a tap while the new press becomes the primary one.
+      finished_[*primaryPointer()] = Finished{*down_, *up_, button_, sentTapDown_};
+      reset();
+    }
     down_ =
         TapDownDetails{down.position, toLocal(pointer, down.position), down.kind, down.timeStamp};
     button_ = pressButtonOf(down.buttons);
@@ -62,12 +65,28 @@ void TapGestureRecognizer::handlePrimaryPointer(const PointerEvent& event) {
   }
 }
 
+void TapGestureRecognizer::resolve(GestureDisposition disposition) {
+  if (wonArena_ && disposition == GestureDisposition::rejected) {
+    if (sentTapDown_) checkCancel();
+    reset();
+  }
+  PrimaryPointerGestureRecognizer::resolve(disposition);
+}
+
 void TapGestureRecognizer::didExceedDeadline() {
   checkDown();
 }
 
 void TapGestureRecognizer::acceptGesture(PointerId pointer) {
   PrimaryPointerGestureRecognizer::acceptGesture(pointer);
+  auto finished = finished_.find(pointer);
+  if (finished != finished_.end()) {
+    Finished f = finished->second;
+    finished_.erase(finished);
+    if (!f.sentTapDown) fireDown(f.button, f.down);
+    fireUp(f.button, f.up);
+    return;
+  }
   if (pointer != primaryPointer()) return;
   checkDown();
   wonArena_ = true;
@@ -76,6 +95,13 @@ void TapGestureRecognizer::acceptGesture(PointerId pointer) {
 
 void TapGestureRecognizer::rejectGesture(PointerId pointer) {
   PrimaryPointerGestureRecognizer::rejectGesture(pointer);
+  auto finished = finished_.find(pointer);
+  if (finished != finished_.end()) {
+    Finished f = finished->second;
+    finished_.erase(finished);
+    if (f.sentTapDown) fireCancel(f.button);
+    return;
+  }
   if (pointer != primaryPointer()) return;
   if (sentTapDown_) checkCancel();
   reset();
@@ -84,19 +110,7 @@ void TapGestureRecognizer::rejectGesture(PointerId pointer) {
 void TapGestureRecognizer::checkDown() {
   if (sentTapDown_ || !down_) return;
   sentTapDown_ = true;
-  switch (button_) {
-    case PressButton::primary:
-      invokeCallback("onTapDown", onTapDown, *down_);
-      break;
-    case PressButton::secondary:
-      invokeCallback("onSecondaryTapDown", onSecondaryTapDown, *down_);
-      break;
-    case PressButton::tertiary:
-      invokeCallback("onTertiaryTapDown", onTertiaryTapDown, *down_);
-      break;
-    default:
-      break;
-  }
+  fireDown(button_, *down_);
 }
 
 void TapGestureRecognizer::checkUp() {
@@ -104,6 +118,30 @@ void TapGestureRecognizer::checkUp() {
   TapUpDetails up = *up_;
   PressButton button = button_;
   reset();
+  fireUp(button, up);
+}
+
+void TapGestureRecognizer::checkCancel() {
+  fireCancel(button_);
+}
+
+void TapGestureRecognizer::fireDown(PressButton button, const TapDownDetails& down) {
+  switch (button) {
+    case PressButton::primary:
+      invokeCallback("onTapDown", onTapDown, down);
+      break;
+    case PressButton::secondary:
+      invokeCallback("onSecondaryTapDown", onSecondaryTapDown, down);
+      break;
+    case PressButton::tertiary:
+      invokeCallback("onTertiaryTapDown", onTertiaryTapDown, down);
+      break;
+    default:
+      break;
+  }
+}
+
+void TapGestureRecognizer::fireUp(PressButton button, const TapUpDetails& up) {
   switch (button) {
     case PressButton::primary:
       invokeCallback("onTapUp", onTapUp, up);
@@ -121,8 +159,7 @@ void TapGestureRecognizer::checkUp() {
   }
 }
 
-void TapGestureRecognizer::checkCancel() {
-  PressButton button = button_;
+void TapGestureRecognizer::fireCancel(PressButton button) {
   switch (button) {
     case PressButton::primary:
       invokeCallback("onTapCancel", onTapCancel);
@@ -136,6 +173,13 @@ void TapGestureRecognizer::checkCancel() {
     default:
       break;
   }
+}
+
+void TapGestureRecognizer::dispose() {
+  // The owner is going away: withdraw without telling it.
+  finished_.clear();
+  reset();
+  PrimaryPointerGestureRecognizer::dispose();
 }
 
 void TapGestureRecognizer::reset() {

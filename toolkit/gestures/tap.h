@@ -5,6 +5,7 @@
 // the tap follow when it wins; it is cancelled when it loses after reporting its down.
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "toolkit/gestures/details.h"
@@ -35,6 +36,7 @@ class TapGestureRecognizer : public PrimaryPointerGestureRecognizer {
   bool isPointerAllowed(const PointerEvent& down) const override;
   void acceptGesture(PointerId pointer) override;
   void rejectGesture(PointerId pointer) override;
+  void dispose() override;
 
  protected:
   void addAllowedPointer(PointerId pointer, const PointerEvent& down) override;
@@ -48,6 +50,19 @@ class TapGestureRecognizer : public PrimaryPointerGestureRecognizer {
   void checkUp();
   void checkCancel();
   void reset();
+
+  // A press that ended while its arena was undecided and that a newer press displaced as
+  // the primary pointer: it still taps (or is cancelled) when its arena decides.
+  struct Finished {
+    TapDownDetails down;
+    TapUpDetails up;
+    PressButton button;
+    bool sentTapDown;
+  };
+  std::map<PointerId, Finished> finished_;
+  void fireDown(PressButton button, const TapDownDetails& down);
+  void fireUp(PressButton button, const TapUpDetails& up);
+  void fireCancel(PressButton button);
 
   std::optional<TapDownDetails> down_;
   std::optional<TapUpDetails> up_;

@@ -87,8 +87,14 @@ void VelocityTracker::addPosition(Duration time, Offset position) {
   if (count_ < kHistory) ++count_;
 }
 
-std::optional<VelocityEstimate> VelocityTracker::getVelocityEstimate() const {
+std::optional<VelocityEstimate> VelocityTracker::getVelocityEstimate(
+    std::optional<Duration> now) const {
   if (count_ == 0) return std::nullopt;
+  if (now && *now - samples_[index_].time > kAssumeStopped) {
+    VelocityEstimate stopped;
+    stopped.confidence = 1.0;
+    return stopped;
+  }
   std::vector<double> t, xs, ys;
   const Sample& newest = samples_[index_];
   const Sample* oldest = &newest;
@@ -123,8 +129,8 @@ std::optional<VelocityEstimate> VelocityTracker::getVelocityEstimate() const {
   return estimate;
 }
 
-Velocity VelocityTracker::getVelocity() const {
-  auto estimate = getVelocityEstimate();
+Velocity VelocityTracker::getVelocity(std::optional<Duration> now) const {
+  auto estimate = getVelocityEstimate(now);
   if (!estimate || estimate->pixelsPerSecond == Offset()) return Velocity::zero();
   return Velocity{estimate->pixelsPerSecond};
 }

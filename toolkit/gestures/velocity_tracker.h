@@ -31,10 +31,11 @@ struct VelocityEstimate {
 class VelocityTracker {
  public:
   void addPosition(Duration time, Offset position);
-  // Null when there are too few recent samples to say anything.
-  std::optional<VelocityEstimate> getVelocityEstimate() const;
+  // Null when there are no samples. `now` (the release, say) long after the newest sample
+  // means the pointer had stopped: zero velocity.
+  std::optional<VelocityEstimate> getVelocityEstimate(std::optional<Duration> now = {}) const;
   // Zero when there is no estimate.
-  Velocity getVelocity() const;
+  Velocity getVelocity(std::optional<Duration> now = {}) const;
   void reset() { count_ = 0; }
 
  private:
