@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +157,67 @@ TEST(GestureDetectorTest, EachButtonTapsWithItsOwnCallbacksAndPositions) {
     tester.tapAt(Offset(10, 20), c.buttons);
     EXPECT_EQ(log, c.expected) << c.buttons;
   }
+}
+
+TEST(GestureDetectorTest, OnlyTheAllowedDeviceKindsAreRecognized) {
+  struct Case {
+    std::set<PointerDeviceKind> devices;
+    PointerDeviceKind kind;
+    bool taps;
+  };
+  const std::vector<Case> cases = {
+      {{}, PointerDeviceKind::mouse, true},
+      {{PointerDeviceKind::touch}, PointerDeviceKind::touch, true},
+      {{PointerDeviceKind::touch}, PointerDeviceKind::mouse, false},
+      {{PointerDeviceKind::mouse, PointerDeviceKind::stylus}, PointerDeviceKind::stylus, true},
+  };
+  for (const Case& c : cases) {
+    WidgetTester tester(Size(200, 200));
+    int taps = 0;
+    tester.pumpWidget(detectorAt({.onTap = [&taps] { ++taps; }, .supportedDevices = c.devices}));
+    tester.startGesture(Offset(50, 50), c.kind).up();
+    EXPECT_EQ(taps, c.taps ? 1 : 0) << static_cast<int>(c.kind);
+  }
+}
+
+TEST(GestureDetectorTest, ALongPressOfEachButtonFollowsThePointerUntilReleased) {
+  WidgetTester tester(Size(400, 400));
+  Log log;
+  std::vector<LongPressMoveUpdateDetails> moves;
+  std::optional<LongPressEndDetails> end;
+  GestureDetector::Args args;
+  args.longPress.onLongPressStart = [&](const LongPressStartDetails& d) {
+    log.push_back("start " + d.localPosition.toString());
+  };
+  args.longPress.onLongPressMoveUpdate = [&](const LongPressMoveUpdateDetails& d) {
+    moves.push_back(d);
+  };
+  args.longPress.onLongPressEnd = [&](const LongPressEndDetails& d) { end = d; };
+  args.secondaryLongPress.onLongPress = note(&log, "secondary");
+  args.tertiaryLongPress.onLongPressUp = note(&log, "tertiary up");
+  // At (20, 20), painted twice as large.
+  tester.pumpWidget(detectorAt(args, Offset(20, 20), 2.0));
+
+  TestGesture g = tester.startGesture(Offset(60, 60));
+  tester.pump(milliseconds(510));
+  // Once it has won, the pointer may wander well past where a tap would give up.
+  g.moveTo(Offset(110, 80));
+  tester.pump(milliseconds(100));
+  g.up();
+  EXPECT_EQ(log, (Log{"start " + Offset(20, 20).toString()}));
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].offsetFromOrigin, Offset(50, 20));
+  EXPECT_EQ(moves[0].localOffsetFromOrigin, Offset(25, 10));
+  EXPECT_EQ(moves[0].localPosition, Offset(45, 30));
+  EXPECT_EQ(moves[0].timeStamp, milliseconds(510));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->globalPosition, Offset(110, 80));
+  EXPECT_EQ(end->velocity, Velocity::zero()) << "held still before the release";
+
+  log.clear();
+  tester.longPressAt(Offset(60, 60), PointerButtons::secondary);
+  tester.longPressAt(Offset(60, 60), PointerButtons::middle);
+  EXPECT_EQ(log, (Log{"secondary", "tertiary up"}));
 }
 
 TEST(GestureDetectorTest, ATapIsCancelledWhenItMovesAwayOrAnotherButtonJoins) {
@@ -371,6 +433,51 @@ TEST(GestureDetectorTest, TwoFingersPinchAndTurn) {
   EXPECT_EQ(updates.back().pointerCount, 1);
   b.up();
   EXPECT_EQ(ends.back(), 0);
+}
+
+TEST(GestureDetectorTest, TrackpadPinchAndTwoFingerScrollScale) {
+  for (bool scrollScales : {false, true}) {
+    WidgetTester tester(Size(300, 300));
+    Log log;
+    std::vector<ScaleUpdateDetails> updates;
+    tester.pumpWidget(
+        detectorAt({.onScaleStart =
+                        [&](const ScaleStartDetails& d) {
+                          log.push_back("start " + std::to_string(d.pointerCount));
+                        },
+                    .onScaleUpdate = [&](const ScaleUpdateDetails& d) { updates.push_back(d); },
+                    .onScaleEnd = noteWith<ScaleEndDetails>(&log, "end"),
+                    .trackpadScrollCausesScale = scrollScales}));
+    auto send = [&](PointerChange change, Offset at, double scale, double rotation,
+                    Offset scroll = Offset()) {
+      PointerEvent e;
+      e.change = change;
+      e.kind = PointerDeviceKind::trackpad;
+      e.device = 7;
+      e.position = at;
+      e.scale = scale;
+      e.rotation = rotation;
+      e.scrollDelta = scroll;
+      tester.sendPointer(e);
+    };
+    send(PointerChange::panZoomStart, Offset(50, 50), 1.0, 0);
+    send(PointerChange::panZoomUpdate, Offset(55, 50), 1.2, 0.1);
+    send(PointerChange::panZoomUpdate, Offset(55, 50), 2.0, 0.1);
+    send(PointerChange::panZoomEnd, Offset(55, 50), 2.0, 0.1);
+    EXPECT_EQ(log, (Log{"start 2", "end"}));
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_NEAR(updates[0].scale, 1.2, 1e-9);
+    EXPECT_NEAR(updates[0].rotation, 0.1, 1e-9);
+    EXPECT_EQ(updates[0].focalPointDelta, Offset(5, 0));
+    EXPECT_NEAR(updates[1].scale, 2.0, 1e-9);
+
+    updates.clear();
+    send(PointerChange::scroll, Offset(50, 50), 1.0, 0, Offset(0, -100));
+    ASSERT_EQ(updates.size(), scrollScales ? 1u : 0u);
+    if (scrollScales) {
+      EXPECT_NEAR(updates[0].scale, std::exp(0.5), 1e-9);
+    }
+  }
 }
 
 TEST(GestureDetectorTest, MouseRegionsHearEnterAndExitInOrderInTheirOwnCoordinates) {
