@@ -9,7 +9,10 @@ namespace ui {
 DoubleTapGestureRecognizer::~DoubleTapGestureRecognizer() {
   // A held arena must not stay held after us.
   if (firstTap_) {
-    if (GestureBinding* b = binding()) b->arena().release(firstTap_->pointer);
+    if (GestureBinding* b = binding()) {
+      b->arena().forget(this);
+      b->arena().release(firstTap_->pointer);
+    }
   }
 }
 

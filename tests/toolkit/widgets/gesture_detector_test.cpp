@@ -573,6 +573,7 @@ TEST(GestureDetectorTest, SurvivesItsDetectorGoingAwayAndCallbacksThatThrow) {
     };
     args.longPress.onLongPress = note(&log, "long press");
     args.onPanEnd = noteWith<DragEndDetails>(&log, "pan end");
+    args.onDoubleTap = note(&log, "double tap");
     return show ? detectorAt(args) : WidgetRef(SizedBox::expand());
   };
   tester.pumpWidget(tree());
@@ -582,13 +583,22 @@ TEST(GestureDetectorTest, SurvivesItsDetectorGoingAwayAndCallbacksThatThrow) {
   tester.pump(seconds(1));
   g.moveBy(Offset(40, 0));
   g.up();
+  // A click whose double-tap window is still open when the detector goes.
+  show = true;
+  tester.pumpWidget(tree());
+  tester.tapAt(Offset(50, 50));
+  show = false;
+  tester.pumpWidget(tree());
+  tester.pump(seconds(1));
   EXPECT_TRUE(log.empty()) << "a removed detector recognizes nothing";
   EXPECT_TRUE(tester.errors().empty());
 
   show = true;
   tester.pumpWidget(tree());
   tester.tapAt(Offset(50, 50));
+  tester.pump(milliseconds(400));
   tester.tapAt(Offset(50, 50));
+  tester.pump(milliseconds(400));
   EXPECT_EQ(log, (Log{"tap", "tap"})) << "a throwing callback does not stop the next gesture";
   ASSERT_EQ(tester.errors().size(), 2u);
   EXPECT_NE(tester.errors()[0].find("boom"), std::string::npos);
