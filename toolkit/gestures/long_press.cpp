@@ -63,7 +63,7 @@ void LongPressGestureRecognizer::didExceedDeadline() {
   if (const LongPressCallbacks* cb = callbacks()) {
     invokeCallback("onLongPressStart", cb->onLongPressStart,
                    LongPressStartDetails{initialGlobalPosition(), initialLocalPosition(),
-                                         Clock::current().now()});
+                                         initialTime() + deadline()});
     invokeCallback("onLongPress", cb->onLongPress);
   }
 }

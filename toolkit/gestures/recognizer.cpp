@@ -191,6 +191,7 @@ void PrimaryPointerGestureRecognizer::addAllowedPointer(PointerId pointer,
   gestureAccepted_ = false;
   initialGlobal_ = down.position;
   initialLocal_ = toLocal(pointer, down.position);
+  initialTime_ = down.timeStamp;
   slop_ = hitSlopFor(down.kind);
   if (deadline_ > Duration::zero()) {
     timer_ = Timer::once(deadline_, [this] {

@@ -146,6 +146,9 @@ class PrimaryPointerGestureRecognizer : public OneSequenceGestureRecognizer {
 
   Offset initialGlobalPosition() const { return initialGlobal_; }
   Offset initialLocalPosition() const { return initialLocal_; }
+  // The primary pointer's down, in the events' time (which need not be the clock's).
+  Duration initialTime() const { return initialTime_; }
+  Duration deadline() const { return deadline_; }
   bool gestureAccepted() const { return gestureAccepted_; }
 
  private:
@@ -156,6 +159,7 @@ class PrimaryPointerGestureRecognizer : public OneSequenceGestureRecognizer {
   std::optional<PointerId> primaryPointer_;
   Offset initialGlobal_;
   Offset initialLocal_;
+  Duration initialTime_{0};
   double slop_ = 0;
   bool gestureAccepted_ = false;
   Timer timer_;

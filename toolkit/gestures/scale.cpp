@@ -23,6 +23,7 @@ void ScaleGestureRecognizer::addAllowedPointer(PointerId pointer, const PointerE
   velocity_[pointer].addPosition(down.timeStamp, down.position);
   locations_[pointer] = down.position;
   order_.push_back(pointer);
+  lastEventTime_ = down.timeStamp;
   kind_ = down.kind;
   if (state_ == State::ready) state_ = State::possible;
   measure();
@@ -36,6 +37,7 @@ void ScaleGestureRecognizer::addAllowedPointerPanZoom(PointerId pointer,
   startTrackingPointer(pointer);
   velocity_[pointer].addPosition(start.timeStamp, start.position);
   panZooms_[pointer] = PanZoom{start.position, 1.0, 0.0};
+  lastEventTime_ = start.timeStamp;
   kind_ = PointerDeviceKind::trackpad;
   if (state_ == State::ready) state_ = State::possible;
   measure();
@@ -44,6 +46,7 @@ void ScaleGestureRecognizer::addAllowedPointerPanZoom(PointerId pointer,
 }
 
 void ScaleGestureRecognizer::handleEvent(PointerId pointer, const PointerEvent& event) {
+  lastEventTime_ = event.timeStamp;
   bool changedConfiguration = false;
   std::optional<PointerId> lifted;
   switch (event.change) {
@@ -203,7 +206,7 @@ void ScaleGestureRecognizer::acceptGesture(PointerId pointer) {
   state_ = State::started;
   // Measured from here on: the movement that won the arena does not jump the scale.
   setBaseline();
-  dispatchStart(Clock::current().now());
+  dispatchStart(lastEventTime_);
 }
 
 void ScaleGestureRecognizer::dispatchStart(Duration time) {

@@ -72,6 +72,7 @@ class ScaleGestureRecognizer : public OneSequenceGestureRecognizer {
   std::map<PointerId, VelocityTracker> velocity_;
   PointerDeviceKind kind_ = PointerDeviceKind::touch;
   Duration releaseTime_{0};
+  Duration lastEventTime_{0};
 
   Offset currentFocal_, initialFocal_, reportedFocal_;
   double currentSpan_ = 0, initialSpan_ = 0;

@@ -342,6 +342,30 @@ TEST(GestureDetectorTest, ADragReleasedAfterAPauseOrTooShortDoesNotFling) {
   EXPECT_EQ(r.log, (Log{"down", "cancel", "tap"}));
 }
 
+TEST(GestureDetectorTest, APanFollowsBothAxesAndHasNoPrimaryAxis) {
+  WidgetTester tester(Size(400, 400));
+  std::vector<DragUpdateDetails> updates;
+  std::optional<DragEndDetails> end;
+  tester.pumpWidget(
+      detectorAt({.onTap = [] {},
+                  .onPanUpdate = [&](const DragUpdateDetails& d) { updates.push_back(d); },
+                  .onPanEnd = [&](const DragEndDetails& d) { end = d; }}));
+  // Ten moves of (12, 9). After the second (30 px) the tap gives up, having moved past its
+  // slop, and leaves the pointer to the pan, which starts there.
+  tester.flingFrom(Offset(20, 20), Offset(120, 90), 1500);
+  Offset sum;
+  for (const auto& u : updates) {
+    sum = sum + u.delta;
+    EXPECT_FALSE(u.primaryDelta.has_value());
+  }
+  EXPECT_EQ(updates.size(), 8u);
+  EXPECT_NEAR(sum.dx, 96, 1e-9);
+  EXPECT_NEAR(sum.dy, 72, 1e-9);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_FALSE(end->primaryVelocity.has_value());
+  EXPECT_NEAR(end->velocity.pixelsPerSecond.distance(), 1500, 1.0);
+}
+
 TEST(GestureDetectorTest, NestedDragsGoToTheAxisTheFingerMovesAlong) {
   struct Case {
     Offset move;
