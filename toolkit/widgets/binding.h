@@ -21,6 +21,30 @@ namespace ui {
 
 class RootElement;
 
+// Hears what the platform reports about the window as a whole.
+class BindingObserver {
+ public:
+  virtual ~BindingObserver() = default;
+  virtual void didChangeWindowFocus(bool focused) { (void)focused; }
+  virtual void didChangeAppLifecycle(AppLifecycle state) { (void)state; }
+  // True when handled; observers are asked newest first until one handles it.
+  virtual bool didRequestSystemBack() { return false; }
+  virtual bool didRequestSystemForward() { return false; }
+};
+
+// The editable that holds the input method's connection: preedits, commits and deletions
+// around the caret go to it.
+class TextInputClient {
+ public:
+  virtual ~TextInputClient() = default;
+  virtual void onImePreedit(const ImePreedit& preedit) = 0;
+  virtual void onImeCommit(const std::string& text) = 0;
+  virtual void onImeDeleteSurrounding(int offsetChars, int count) {
+    (void)offsetChars;
+    (void)count;
+  }
+};
+
 class WidgetsBinding : public PlatformClient {
  public:
   explicit WidgetsBinding(Platform& platform);
@@ -57,11 +81,27 @@ class WidgetsBinding : public PlatformClient {
   // Keys go here first (a focus manager installs itself); false lets the host handle them.
   std::function<bool(const KeyEvent&)> keyHandler;
 
+  // -- Window, lifecycle and text input ---------------------------------------------------
+  // Observers unregister themselves before they die.
+  void addObserver(BindingObserver* observer);
+  void removeObserver(BindingObserver* observer);
+  // One client at a time; null detaches. The platform's input method is not switched here:
+  // the client enables it (platform().setImeEnabled) when it wants typing.
+  void setTextInputClient(TextInputClient* client) { textInputClient_ = client; }
+  TextInputClient* textInputClient() const { return textInputClient_; }
+
   // -- PlatformClient ---------------------------------------------------------------------
   void onMetricsChanged() override;
   void onSettingsChanged() override;
   void onPointerEvent(const PointerEvent& event) override;
   bool onKeyEvent(const KeyEvent& event) override;
+  void onFocusChanged(bool focused) override;
+  void onLifecycleChanged(AppLifecycle state) override;
+  void onSystemBack() override;
+  void onSystemForward() override;
+  void onImePreedit(const ImePreedit& preedit) override;
+  void onImeCommit(const std::string& text) override;
+  void onImeDeleteSurrounding(int offsetChars, int count) override;
 
  private:
   struct TargetRef {
@@ -72,9 +112,7 @@ class WidgetsBinding : public PlatformClient {
   struct RegionRef {
     MouseTrackerAnnotation* region;
     std::uint64_t serial;
-    bool operator==(const RegionRef& o) const {
-      return region == o.region && serial == o.serial;
-    }
+    bool operator==(const RegionRef& o) const { return region == o.region && serial == o.serial; }
   };
   struct MouseState {
     PointerEvent last;
@@ -106,6 +144,8 @@ class WidgetsBinding : public PlatformClient {
   std::map<int, std::function<void(const PointerEvent&)>> routes_;
   int nextRouteId_ = 1;
   WidgetsBinding* previousInstance_ = nullptr;
+  std::vector<BindingObserver*> observers_;
+  TextInputClient* textInputClient_ = nullptr;
 };
 
 }  // namespace ui

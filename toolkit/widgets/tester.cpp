@@ -115,10 +115,19 @@ RenderBox& WidgetTester::renderBox(const Finder& finder) const {
 
 Rect WidgetTester::getRect(const Finder& finder) const {
   RenderBox& box = renderBox(finder);
-  return box.getTransformTo(nullptr).transformRect(Rect::fromOriginSize(Offset(), box.size()));
+  const Matrix4 m = box.getTransformTo(nullptr);
+  // Most paths only translate. Taken directly, an infinite size stays infinite (corner
+  // transforms would make it NaN and read as 0 wide, hiding the fault).
+  if (m.isAffine2D() && m.entry(0, 0) == 1 && m.entry(1, 1) == 1 && m.entry(0, 1) == 0 &&
+      m.entry(1, 0) == 0) {
+    return Rect::fromOriginSize(m.transformPoint(Offset()), box.size());
+  }
+  return m.transformRect(Rect::fromOriginSize(Offset(), box.size()));
 }
 
-Size WidgetTester::getSize(const Finder& finder) const { return renderBox(finder).size(); }
+Size WidgetTester::getSize(const Finder& finder) const {
+  return renderBox(finder).size();
+}
 
 void WidgetTester::sendPointer(PointerEvent event) {
   event.timeStamp = clock_.now();
@@ -218,7 +227,9 @@ bool WidgetTester::sendKeyUp(const std::string& label, std::uint32_t modifiers) 
   return platform_->sendKey(k);
 }
 
-std::shared_ptr<Image> WidgetTester::frameImage() const { return platform_->lastFrame(); }
+std::shared_ptr<Image> WidgetTester::frameImage() const {
+  return platform_->lastFrame();
+}
 
 std::vector<std::uint8_t> WidgetTester::captureFramePng() const {
   auto image = frameImage();
@@ -249,8 +260,7 @@ Color WidgetTester::pixelAt(Offset position) const {
                            (std::uint32_t(p[1]) << 8) | std::uint32_t(p[2]));
 }
 
-std::shared_ptr<Image> WidgetTester::captureElement(const Finder& finder,
-                                                    double pixelRatio) const {
+std::shared_ptr<Image> WidgetTester::captureElement(const Finder& finder, double pixelRatio) const {
   RenderObject* ro = &renderObject(finder);
   while (ro && !ro->isRepaintBoundary()) ro = ro->parent();
   if (!ro || !ro->layer()) throw TesterError("Nothing painted for " + finder.description());
