@@ -8,13 +8,9 @@ namespace {
 const AmbrelEmbedderApi* g_api = nullptr;
 }
 
-void setEmbedderApi(const AmbrelEmbedderApi* api) {
-  g_api = api;
-}
+void setEmbedderApi(const AmbrelEmbedderApi* api) { g_api = api; }
 
-const AmbrelEmbedderApi* embedderApi() {
-  return g_api;
-}
+const AmbrelEmbedderApi* embedderApi() { return g_api; }
 
 Future<std::vector<std::uint8_t>> invokePluginMethod(const std::string& channel,
                                                      const std::vector<std::uint8_t>& call) {

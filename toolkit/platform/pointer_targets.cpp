@@ -12,13 +12,9 @@ std::unordered_map<const TrackedTarget*, std::uint64_t>& liveTargets() {
 std::uint64_t g_nextSerial = 1;
 }  // namespace
 
-TrackedTarget::TrackedTarget() : serial_(g_nextSerial++) {
-  liveTargets()[this] = serial_;
-}
+TrackedTarget::TrackedTarget() : serial_(g_nextSerial++) { liveTargets()[this] = serial_; }
 
-TrackedTarget::~TrackedTarget() {
-  liveTargets().erase(this);
-}
+TrackedTarget::~TrackedTarget() { liveTargets().erase(this); }
 
 bool TrackedTarget::isAlive(const TrackedTarget* target, std::uint64_t serial) {
   auto it = liveTargets().find(target);
