@@ -207,6 +207,17 @@ void WidgetTester::scrollAt(Offset position, Offset scrollDelta) {
   sendPointer(e);
 }
 
+void WidgetTester::trackpadScrollAt(Offset position, Offset scrollDelta, ScrollPhase phase) {
+  PointerEvent e;
+  e.change = PointerChange::scroll;
+  e.kind = PointerDeviceKind::trackpad;
+  e.device = kTrackpadDevice;
+  e.position = position;
+  e.scrollDelta = phase == ScrollPhase::end ? Offset() : scrollDelta;
+  e.scrollPhase = phase;
+  sendPointer(e);
+}
+
 bool WidgetTester::sendKeyDown(const std::string& label, std::uint32_t modifiers,
                                const std::string& character) {
   KeyEvent k;

@@ -112,6 +112,8 @@ class WidgetTester {
   void hoverAt(Offset position);
   void moveMouseOut();
   void scrollAt(Offset position, Offset scrollDelta);
+  // Fingers on a trackpad: a start, updates, and an end (no delta) when they lift.
+  void trackpadScrollAt(Offset position, Offset scrollDelta, ScrollPhase phase);
   bool sendKeyDown(const std::string& label, std::uint32_t modifiers = 0,
                    const std::string& character = {});
   bool sendKeyUp(const std::string& label, std::uint32_t modifiers = 0);
@@ -126,8 +128,7 @@ class WidgetTester {
   Color pixelAt(Offset position) const;
   // The nearest repaint boundary at or above the finder's render object, at `pixelRatio`.
   std::shared_ptr<Image> captureElement(const Finder& finder, double pixelRatio = 1.0) const;
-  std::vector<std::uint8_t> captureElementPng(const Finder& finder,
-                                              double pixelRatio = 1.0) const;
+  std::vector<std::uint8_t> captureElementPng(const Finder& finder, double pixelRatio = 1.0) const;
 
   // Problems the framework reported while this tester ran (build errors and the like).
   const std::vector<std::string>& errors() const { return errors_; }
@@ -137,6 +138,7 @@ class WidgetTester {
   friend class TestGesture;
   std::int64_t nextTouchDevice_ = 100;
   static constexpr std::int64_t kMouseDevice = 1;
+  static constexpr std::int64_t kTrackpadDevice = 2;
 
   ManualClock clock_;
   ScopedClock scopedClock_;
