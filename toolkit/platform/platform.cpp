@@ -30,9 +30,13 @@ void Platform::deliverPointer(const PointerEvent& event) {
   if (!client_) return;
   // The pointer event first, so that a press on the back button is still a press to
   // whatever is under it.
-  const std::uint32_t pressed = event.buttons & ~heldButtons_[event.device];
-  heldButtons_[event.device] =
-      event.isUpLike() || event.change == PointerChange::remove ? 0 : event.buttons;
+  auto held = heldButtons_.find(event.device);
+  const std::uint32_t pressed = event.buttons & ~(held != heldButtons_.end() ? held->second : 0);
+  if (event.isUpLike() || event.change == PointerChange::remove || event.buttons == 0) {
+    if (held != heldButtons_.end()) heldButtons_.erase(held);  // touches come and go by the id
+  } else {
+    heldButtons_[event.device] = event.buttons;
+  }
   client_->onPointerEvent(event);
   if (event.change != PointerChange::down && event.change != PointerChange::move) return;
   if (pressed & PointerButtons::back) deliverSystemBack();
