@@ -15,6 +15,9 @@
 #include "embedding/src/view_internal.h"
 #include "tests/embedding/fake_app/fake_app.h"
 
+// GDK's X11 device type, declared here: its header's X11 macros clash with the test framework.
+extern "C" GType gdk_x11_device_xi2_get_type(void);
+
 namespace {
 
 // Desktop settings the tests change stay in this process.
@@ -421,6 +424,47 @@ TEST_F(ViewTest, EventTimesAreWhenTheEventsHappened) {
   ASSERT_EQ(app->pointers.size(), 3u);
   EXPECT_EQ(app->pointers[2].timestamp_us, app->pointers[1].timestamp_us);
   EXPECT_LE(app->pointers[2].timestamp_us, static_cast<std::uint64_t>(g_get_monotonic_time()));
+}
+
+TEST_F(ViewTest, TrackpadScrollsStartUpdateAndEndWhenTheFingersLift) {
+  GtkWidget* view = openShown();
+  FakeAppState* app = fakeApp();
+  ASSERT_TRUE(app && app->api);
+  GdkDisplay* display = gdk_display_get_default();
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GdkDeviceManager* manager = gdk_display_get_device_manager(display);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  GdkDevice* touchpad = GDK_DEVICE(g_object_new(
+      gdk_x11_device_xi2_get_type(), "name", "test touchpad", "type", GDK_DEVICE_TYPE_SLAVE,
+      "input-source", GDK_SOURCE_TOUCHPAD, "input-mode", GDK_MODE_SCREEN, "has-cursor", FALSE,
+      "display", display, "device-manager", manager, "device-id", 99, nullptr));
+  auto scroll = [&](double dy, bool stop, GdkDevice* source) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    event->scroll.direction = GDK_SCROLL_SMOOTH;
+    event->scroll.delta_y = dy;
+    event->scroll.is_stop = stop;
+    event->scroll.x = 5;
+    event->scroll.y = 5;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+    gdk_event_set_source_device(event, source);
+    gtk_widget_event(view, event);
+    gdk_event_free(event);
+  };
+  scroll(0.5, false, touchpad);
+  scroll(1.0, false, touchpad);
+  scroll(0, true, touchpad);
+  scroll(0, true, touchpad);  // a stop with nothing started
+  scroll(1.0, false, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));  // a wheel
+  std::vector<std::pair<int, double>> seen;
+  for (const auto& p : app->pointers) {
+    if (p.phase == AMBREL_POINTER_SCROLL) seen.emplace_back(p.scroll_phase, p.scroll_dy);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, double>>{{AMBREL_SCROLL_PHASE_START, 26.5},
+                                                       {AMBREL_SCROLL_PHASE_UPDATE, 53},
+                                                       {AMBREL_SCROLL_PHASE_END, 0},
+                                                       {AMBREL_SCROLL_PHASE_NONE, 53}}));
+  g_object_unref(touchpad);
 }
 
 TEST_F(ViewTest, KeyUpsMatchTheirDownsAndFocusLossReleasesHeldKeys) {
