@@ -34,7 +34,6 @@ Control::Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<Contr
                  std::weak_ptr<Control> parent)
     : id_(id),
       type_(std::move(type)),
-      properties_(std::make_shared<ValueMap>()),
       parent_(std::move(parent)),
       backend_(std::move(backend)) {}
 
@@ -62,9 +61,10 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
 
   auto control =
       std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->asString(), backend, parent);
+  control->properties_ = std::make_shared<ValueMap>();
+  control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
   if (backend) backend->controlIndex().set(control->id_, control);
-  control->properties_->reserve(map.size());
   for (const auto& [key, value] : map) {
     if (key == "_i" || key == "_c") continue;
     control->properties_->set(key, transformIfControl(value, control, backend));
@@ -92,6 +92,7 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   map->erase("_i");
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);
+  // Nested maps become controls in place, with this one as their parent.
   control->properties_->forEachValue(
       [&](Value& value) { value = transformIfControl(std::move(value), control, backend); });
   if (control->isComponent()) control->notifyParent_ = true;
