@@ -128,8 +128,7 @@ std::vector<std::uint8_t> toSfnt(std::span<const std::uint8_t> bytes) {
   static FtLibrary ft;
   if (!ft.lib) throw FontError("Font engine unavailable");
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(ft.lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) !=
-      0) {
+  if (FT_New_Memory_Face(ft.lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
     throw FontError("Not a readable web font");
   }
   struct Table {
@@ -212,8 +211,8 @@ void registerFile(const std::string& family, const std::string& path) {
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   }
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
-  for (PangoContext* ctx : {detail::pangoContext(TextDirection::ltr),
-                            detail::pangoContext(TextDirection::rtl)}) {
+  for (PangoContext* ctx :
+       {detail::pangoContext(TextDirection::ltr), detail::pangoContext(TextDirection::rtl)}) {
     pango_context_changed(ctx);
   }
   if (std::find(families().begin(), families().end(), family) == families().end()) {
@@ -244,9 +243,13 @@ void registerBytes(const std::string& family, std::span<const std::uint8_t> byte
   }
 }
 
-std::vector<std::string> registeredFamilies() { return families(); }
+std::vector<std::string> registeredFamilies() {
+  return families();
+}
 
-std::uint64_t generation() { return generationCounter(); }
+std::uint64_t generation() {
+  return generationCounter();
+}
 
 }  // namespace fonts
 

@@ -13,7 +13,11 @@ namespace ui::detail {
 PangoContext* pangoContext(TextDirection direction);
 
 // Pango units <-> logical pixels.
-inline double fromPango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
-inline int toPango(double v) { return static_cast<int>(v * PANGO_SCALE + (v < 0 ? -0.5 : 0.5)); }
+inline double fromPango(int v) {
+  return static_cast<double>(v) / PANGO_SCALE;
+}
+inline int toPango(double v) {
+  return static_cast<int>(v * PANGO_SCALE + (v < 0 ? -0.5 : 0.5));
+}
 
 }  // namespace ui::detail

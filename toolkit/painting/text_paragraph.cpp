@@ -112,8 +112,7 @@ bool isLineSeparator(const std::string& text, std::size_t byte) {
 
 // ---- Builder -----------------------------------------------------------------------------
 
-ParagraphBuilder::ParagraphBuilder(ParagraphStyle style, TextStyle rootStyle)
-    : style_(style) {
+ParagraphBuilder::ParagraphBuilder(ParagraphStyle style, TextStyle rootStyle) : style_(style) {
   stack_.push_back(rootStyle.withDefaults(TextStyle::fallback()));
 }
 
@@ -163,8 +162,8 @@ std::unique_ptr<Paragraph> ParagraphBuilder::build() {
   }
   // An empty paragraph still has the height of a line in its style.
   if (runs.empty()) runs.push_back(Paragraph::Run{0, 0, stack_.front()});
-  return std::unique_ptr<Paragraph>(new Paragraph(style_, std::move(text_), std::move(runs),
-                                                  length_));
+  return std::unique_ptr<Paragraph>(
+      new Paragraph(style_, std::move(text_), std::move(runs), length_));
 }
 
 // ---- Paragraph ---------------------------------------------------------------------------
@@ -192,8 +191,12 @@ Paragraph::~Paragraph() {
   if (layout_) g_object_unref(layout_);
 }
 
-Paragraph::CacheStats Paragraph::cacheStats() { return cache().stats_; }
-void Paragraph::clearCache() { cache().clear(); }
+Paragraph::CacheStats Paragraph::cacheStats() {
+  return cache().stats_;
+}
+void Paragraph::clearCache() {
+  cache().clear();
+}
 
 std::string Paragraph::cacheKey(double pangoWidth) const {
   std::string key = std::to_string(static_cast<long long>(pangoWidth));
@@ -242,10 +245,10 @@ PangoLayout* Paragraph::createLayout(double pangoWidth, bool forIntrinsics,
       }
     }
     if (s.height && *s.height > 0) {
-      addAttr(attrs,
-              pango_attr_line_height_new_absolute(
-                  toPango(*s.height * s.effectiveFontSize() * scale)),
-              r.start, r.end);
+      addAttr(
+          attrs,
+          pango_attr_line_height_new_absolute(toPango(*s.height * s.effectiveFontSize() * scale)),
+          r.start, r.end);
     }
   }
   pango_layout_set_attributes(layout, attrs);
@@ -372,12 +375,12 @@ void Paragraph::readMetrics() {
     LineMetrics m;
     m.lineNumber = index;
     // Offsets advance incrementally: lines come in text order.
-    offsetCursor += static_cast<int>(
-        g_utf8_strlen(text_.data() + byteCursor, line->start_index - byteCursor));
+    offsetCursor +=
+        static_cast<int>(g_utf8_strlen(text_.data() + byteCursor, line->start_index - byteCursor));
     byteCursor = line->start_index;
     m.startOffset = offsetCursor;
-    m.endOffset = m.startOffset + static_cast<int>(g_utf8_strlen(text_.data() + line->start_index,
-                                                                 line->length));
+    m.endOffset = m.startOffset +
+                  static_cast<int>(g_utf8_strlen(text_.data() + line->start_index, line->length));
     const std::size_t end = static_cast<std::size_t>(line->start_index + line->length);
     m.hardBreak = isLineSeparator(text_, end);
     // A line separator that stands for a newline stays inside its line: leave it out.
@@ -401,8 +404,7 @@ void Paragraph::readMetrics() {
   for (const LineMetrics& m : lines_) longestLine_ = std::max(longestLine_, m.width);
   height_ = lines_.empty() ? 0 : lines_.back().top + lines_.back().height;
   alphabeticBaseline_ = lines_.empty() ? 0 : lines_.front().baseline;
-  ideographicBaseline_ =
-      lines_.empty() ? 0 : lines_.front().baseline + lines_.front().descent;
+  ideographicBaseline_ = lines_.empty() ? 0 : lines_.front().baseline + lines_.front().descent;
 }
 
 double Paragraph::maxIntrinsicWidth() const {
@@ -512,8 +514,8 @@ std::vector<TextBox> Paragraph::getBoxesForRange(int start, int end) const {
       b.right = fromPango(ranges[2 * r + 1]) + dx_;
       b.top = lines_[i].top;
       b.bottom = lines_[i].top + lines_[i].height;
-      b.direction = line->resolved_dir == PANGO_DIRECTION_RTL ? TextDirection::rtl
-                                                               : TextDirection::ltr;
+      b.direction =
+          line->resolved_dir == PANGO_DIRECTION_RTL ? TextDirection::rtl : TextDirection::ltr;
       boxes.push_back(b);
     }
     g_free(ranges);

@@ -50,8 +50,8 @@ struct TextBox {
 // The geometry of one laid-out line, in the paragraph's coordinates.
 struct LineMetrics {
   int lineNumber = 0;
-  int startOffset = 0;  // code points
-  int endOffset = 0;    // excluding the line break
+  int startOffset = 0;     // code points
+  int endOffset = 0;       // excluding the line break
   bool hardBreak = false;  // ends with a newline (or is the last line)
   double ascent = 0;
   double descent = 0;

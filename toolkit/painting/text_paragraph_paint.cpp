@@ -7,8 +7,8 @@
 
 #include "toolkit/painting/cairo_util.h"
 #include "toolkit/painting/canvas.h"
-#include "toolkit/painting/text_paragraph.h"
 #include "toolkit/painting/text_pango.h"
+#include "toolkit/painting/text_paragraph.h"
 
 namespace ui {
 
@@ -84,15 +84,17 @@ void drawDecorationLine(cairo_t* cr, double x0, double x1, double y, double t,
       break;
     }
     case TextDecorationStyle::wavy: {
-      // Half waves of width 2t alternating up and down by t.
-      const double half = std::max(2 * t, 1.0);
+      // Half waves alternating up and down, sized by the thickness but never too small to
+      // read as a wave.
+      const double half = std::max(3 * t, 3.0);
+      const double amplitude = std::max(1.5 * t, 1.5);
       double x = x0;
       bool up = true;
       cairo_move_to(cr, x, y);
       while (x < x1) {
         const double next = std::min(x + half, x1);
-        cairo_curve_to(cr, x + (next - x) / 2, up ? y - 2 * t : y + 2 * t, x + (next - x) / 2,
-                       up ? y - 2 * t : y + 2 * t, next, y);
+        const double peak = up ? y - amplitude : y + amplitude;
+        cairo_curve_to(cr, x + (next - x) / 3, peak, x + 2 * (next - x) / 3, peak, next, y);
         x = next;
         up = !up;
       }
@@ -109,8 +111,8 @@ void drawDecorations(cairo_t* cr, PangoGlyphItem* run, const TextStyle& s, doubl
   if (d.isNone()) return;
   PangoFontMetrics* fm = pango_font_get_metrics(run->item->analysis.font, nullptr);
   const double multiplier = s.decorationThickness.value_or(1.0);
-  const double underlineT = std::max(fromPango(pango_font_metrics_get_underline_thickness(fm)),
-                                     0.5) * multiplier;
+  const double underlineT =
+      std::max(fromPango(pango_font_metrics_get_underline_thickness(fm)), 0.5) * multiplier;
   const double strikeT =
       std::max(fromPango(pango_font_metrics_get_strikethrough_thickness(fm)), 0.5) * multiplier;
   const double underlineY = baseline - fromPango(pango_font_metrics_get_underline_position(fm));
@@ -118,9 +120,9 @@ void drawDecorations(cairo_t* cr, PangoGlyphItem* run, const TextStyle& s, doubl
   const double overlineY = baseline - fromPango(pango_font_metrics_get_ascent(fm));
   pango_font_metrics_unref(fm);
 
-  const Color color = s.decorationColor.value_or(
-      s.foreground && !s.foreground->shader ? s.foreground->color
-                                            : s.color.value_or(Color::black()));
+  const Color color = s.decorationColor.value_or(s.foreground && !s.foreground->shader
+                                                     ? s.foreground->color
+                                                     : s.color.value_or(Color::black()));
   const TextDecorationStyle style = s.decorationStyle.value_or(TextDecorationStyle::solid);
   cairo_save(cr);
   cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);

@@ -17,9 +17,8 @@ bool samePaint(const std::optional<Paint>& a, const std::optional<Paint>& b) {
   if (a.has_value() != b.has_value()) return false;
   if (!a) return true;
   return a->color == b->color && a->style == b->style && a->strokeWidth == b->strokeWidth &&
-         a->blendMode == b->blendMode && a->shader == b->shader &&
-         a->maskFilter == b->maskFilter && a->colorFilter == b->colorFilter &&
-         a->imageFilter == b->imageFilter;
+         a->blendMode == b->blendMode && a->shader == b->shader && a->maskFilter == b->maskFilter &&
+         a->colorFilter == b->colorFilter && a->imageFilter == b->imageFilter;
 }
 
 void appendNumber(std::string& out, double v) {

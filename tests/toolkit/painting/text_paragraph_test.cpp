@@ -79,7 +79,7 @@ TEST(Paragraph, MaxLinesWithEllipsisElidesTheLastShownLine) {
   EXPECT_EQ(lines[0].startOffset, 0);
   EXPECT_EQ(lines[1].startOffset, 10);
   EXPECT_EQ(lines[1].endOffset, p->length());  // the elided rest belongs to the last line
-  EXPECT_LE(lines[1].width, 50.01);  // "cccc dddd eeee ffff" would be 95
+  EXPECT_LE(lines[1].width, 50.01);            // "cccc dddd eeee ffff" would be 95
   EXPECT_NEAR(p->height(), lines[1].top + lines[1].height, 1e-9);
 
   // The limit holds across newlines as well.
@@ -130,11 +130,11 @@ TEST(Paragraph, AlignmentFollowsDirection) {
     TextDirection dir;
     double left;  // of "ab" (10 px) in a 100 px paragraph
   } cases[] = {
-      {TextAlign::left, TextDirection::ltr, 0},     {TextAlign::left, TextDirection::rtl, 0},
-      {TextAlign::right, TextDirection::ltr, 90},   {TextAlign::right, TextDirection::rtl, 90},
-      {TextAlign::center, TextDirection::ltr, 45},  {TextAlign::start, TextDirection::ltr, 0},
-      {TextAlign::start, TextDirection::rtl, 90},   {TextAlign::end, TextDirection::ltr, 90},
-      {TextAlign::end, TextDirection::rtl, 0},      {TextAlign::justify, TextDirection::rtl, 90},
+      {TextAlign::left, TextDirection::ltr, 0},    {TextAlign::left, TextDirection::rtl, 0},
+      {TextAlign::right, TextDirection::ltr, 90},  {TextAlign::right, TextDirection::rtl, 90},
+      {TextAlign::center, TextDirection::ltr, 45}, {TextAlign::start, TextDirection::ltr, 0},
+      {TextAlign::start, TextDirection::rtl, 90},  {TextAlign::end, TextDirection::ltr, 90},
+      {TextAlign::end, TextDirection::rtl, 0},     {TextAlign::justify, TextDirection::rtl, 90},
   };
   for (const Case& c : cases) {
     ParagraphStyle ps;
@@ -181,7 +181,10 @@ TEST(Paragraph, RightToLeftTextRunsFromTheRight) {
 
 TEST(Paragraph, CaretsPositionsAndBoxesAgree) {
   // Code point offsets, not bytes: "é" is two bytes (and comes from a fallback font).
-  auto p = makeParagraph("\xC3\xA9" "bc de\nfg", axisStyle(10));
+  auto p = makeParagraph(
+      "\xC3\xA9"
+      "bc de\nfg",
+      axisStyle(10));
   p->layout(kUnbounded);
   ASSERT_EQ(p->length(), 9);
   ASSERT_EQ(p->numberOfLines(), 2);
@@ -284,7 +287,9 @@ TEST(Paragraph, EqualTextAndStylesShareTheShapedLayout) {
 }
 
 TEST(Paragraph, MalformedUtf8IsRepairedNotFatal) {
-  auto p = makeParagraph(std::string("ab\xFF\xFE" "cd"), axisStyle(10));
+  auto p = makeParagraph(std::string("ab\xFF\xFE"
+                                     "cd"),
+                         axisStyle(10));
   p->layout(kUnbounded);
   EXPECT_GE(p->length(), 5);
   EXPECT_GT(p->longestLine(), 0);

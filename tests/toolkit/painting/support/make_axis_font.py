@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes axis_font.ttf: a tiny variable font with one "wght" axis (100..900, default 100).
+"""Writes axis_font.ttf (and the same as axis_font.woff2): a tiny variable font with one "wght" axis (100..900, default 100).
 
 Every letter and digit is a filled box. At wght 100 a glyph advances 500 units (of 1000 per em)
 with a 50-unit stem; at wght 900 it advances 900 with a 400-unit stem; values between are
@@ -59,6 +59,8 @@ def main(out):
         doc.addSource(s)
     vf, _, _ = varLib.build(doc)
     vf.save(out)
+    vf.flavor = "woff2"
+    vf.save(out.rsplit(".", 1)[0] + ".woff2")
 
 
 if __name__ == "__main__":

@@ -17,8 +17,8 @@ inline constexpr const char* kAxisFamily = "Axis Test";
 
 inline void registerAxisFont() {
   static const bool once = [] {
-    fonts::registerFile(kAxisFamily,
-                        std::string(AMBREL_SOURCE_DIR) + "/tests/toolkit/painting/support/axis_font.ttf");
+    fonts::registerFile(kAxisFamily, std::string(AMBREL_SOURCE_DIR) +
+                                         "/tests/toolkit/painting/support/axis_font.ttf");
     return true;
   }();
   (void)once;
