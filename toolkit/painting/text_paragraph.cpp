@@ -325,7 +325,13 @@ void Paragraph::layout(double maxWidth, double minWidth) {
     lines_.back().hardBreak = true;
   }
 
-  width_ = std::clamp(longestLine_, minWidth, maxWidth);
+  // Text that had to wrap or be elided wants more than the width offered, so it takes all of
+  // it; otherwise the paragraph hugs its longest line.
+  const bool wrapped =
+      didExceedMaxLines_ ||
+      std::any_of(lines_.begin(), lines_.end(), [](const LineMetrics& m) { return !m.hardBreak; });
+  width_ =
+      wrapped && std::isfinite(maxWidth) ? maxWidth : std::clamp(longestLine_, minWidth, maxWidth);
   // Lines were placed in the shaper's width (the wrap width, or the longest line when nothing
   // wraps); the paragraph may be narrower or wider, so aligned lines move by the difference.
   const double shaperWidth = pangoWidth >= 0 ? pangoWidth / PANGO_SCALE : longestLine_;

@@ -106,9 +106,9 @@ class Paragraph {
   Paragraph(const Paragraph&) = delete;
   Paragraph& operator=(const Paragraph&) = delete;
 
-  // Breaks lines to fit `maxWidth` (infinite: only at newlines). The paragraph then is as wide
-  // as its longest line, but at least `minWidth` and at most `maxWidth`; alignment places the
-  // lines within that width.
+  // Breaks lines to fit `maxWidth` (infinite: only at newlines). Text that wrapped or was
+  // elided then is `maxWidth` wide; other text is as wide as its longest line, but at least
+  // `minWidth`. Alignment places the lines within that width.
   void layout(double maxWidth, double minWidth = 0);
 
   const std::string& text() const { return text_; }
