@@ -119,6 +119,8 @@ ParagraphBuilder::ParagraphBuilder(ParagraphStyle style, TextStyle rootStyle) : 
 void ParagraphBuilder::pushStyle(const TextStyle& style) {
   stack_.push_back(style.inherit ? stack_.back().merge(style)
                                  : style.withDefaults(TextStyle::fallback()));
+  // Until text arrives, the outermost style pushed decides how tall an empty paragraph is.
+  if (runs_.empty() && !emptyStyle_) emptyStyle_ = stack_.back();
 }
 
 void ParagraphBuilder::pop() {
@@ -161,7 +163,7 @@ std::unique_ptr<Paragraph> ParagraphBuilder::build() {
     runs.push_back(Paragraph::Run{runs_[i].first, end, runs_[i].second});
   }
   // An empty paragraph still has the height of a line in its style.
-  if (runs.empty()) runs.push_back(Paragraph::Run{0, 0, stack_.front()});
+  if (runs.empty()) runs.push_back(Paragraph::Run{0, 0, emptyStyle_.value_or(stack_.front())});
   return std::unique_ptr<Paragraph>(
       new Paragraph(style_, std::move(text_), std::move(runs), length_));
 }

@@ -94,6 +94,7 @@ class ParagraphBuilder {
   std::vector<TextStyle> stack_;
   std::string text_;
   std::vector<std::pair<std::size_t, TextStyle>> runs_;  // byte start, resolved style
+  std::optional<TextStyle> emptyStyle_;
   int length_ = 0;
 };
 

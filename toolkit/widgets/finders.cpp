@@ -1,12 +1,24 @@
 #include "toolkit/widgets/finders.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/text.h"
 
 namespace ui {
 
 namespace {
+
+// The text an element shows when it is a text widget.
+std::optional<std::string> shownText(const Element& e) {
+  if (auto* t = dynamic_cast<const Text*>(&e.widget())) return t->plainText();
+  if (auto* r = dynamic_cast<const RichText*>(&e.widget())) {
+    if (e.parent() && dynamic_cast<const Text*>(&e.parent()->widget())) return std::nullopt;
+    return r->text() ? r->text()->toPlainText() : std::string();
+  }
+  return std::nullopt;
+}
 
 bool hidesChildren(const Element& e) {
   if (auto* o = dynamic_cast<const Offstage*>(&e.widget())) return o->offstage();
@@ -47,12 +59,13 @@ Finder Finder::at(int index) const {
       skipOffstage_);
 }
 
-Finder Finder::includingOffstage() const { return Finder(description_, search_, false); }
+Finder Finder::includingOffstage() const {
+  return Finder(description_, search_, false);
+}
 
 namespace find {
 
-Finder byElementPredicate(std::function<bool(const Element&)> predicate,
-                          std::string description) {
+Finder byElementPredicate(std::function<bool(const Element&)> predicate, std::string description) {
   return Finder(std::move(description), [predicate](Element& root, bool skip) {
     return Finder::collect(root, skip, predicate);
   });
@@ -80,6 +93,23 @@ Finder byWidget(WidgetRef widget) {
                            "widget " + (widget ? widget->typeName() : std::string("null")));
 }
 
+Finder text(std::string text) {
+  std::string description = "text \"" + text + "\"";
+  return byElementPredicate(
+      [text = std::move(text)](const Element& e) { return shownText(e) == text; },
+      std::move(description));
+}
+
+Finder textContaining(std::string part) {
+  std::string description = "text containing \"" + part + "\"";
+  return byElementPredicate(
+      [part = std::move(part)](const Element& e) {
+        auto shown = shownText(e);
+        return shown && shown->find(part) != std::string::npos;
+      },
+      std::move(description));
+}
+
 Finder descendant(const Finder& of, const Finder& matching) {
   return Finder(matching.description() + " below " + of.description(),
                 [of, matching](Element& root, bool) {
@@ -96,22 +126,21 @@ Finder descendant(const Finder& of, const Finder& matching) {
 }
 
 Finder ancestor(const Finder& of, const Finder& matching) {
-  return Finder(matching.description() + " above " + of.description(),
-                [of, matching](Element& root, bool) {
-                  auto candidates = matching.evaluate(&root);
-                  std::vector<Element*> out;
-                  for (Element* d : of.evaluate(&root)) {
-                    d->visitAncestorElements([&](Element& a) {
-                      bool isCandidate = std::find(candidates.begin(), candidates.end(), &a) !=
-                                         candidates.end();
-                      if (isCandidate && std::find(out.begin(), out.end(), &a) == out.end()) {
-                        out.push_back(&a);
-                      }
-                      return true;
-                    });
-                  }
-                  return out;
-                });
+  return Finder(matching.description() + " above " + of.description(), [of, matching](Element& root,
+                                                                                      bool) {
+    auto candidates = matching.evaluate(&root);
+    std::vector<Element*> out;
+    for (Element* d : of.evaluate(&root)) {
+      d->visitAncestorElements([&](Element& a) {
+        bool isCandidate = std::find(candidates.begin(), candidates.end(), &a) != candidates.end();
+        if (isCandidate && std::find(out.begin(), out.end(), &a) == out.end()) {
+          out.push_back(&a);
+        }
+        return true;
+      });
+    }
+    return out;
+  });
 }
 
 }  // namespace find

@@ -18,7 +18,8 @@ class Finder {
   using Search = std::function<std::vector<Element*>(Element& root, bool skipOffstage)>;
 
   Finder(std::string description, Search search, bool skipOffstage = true)
-      : description_(std::move(description)), search_(std::move(search)),
+      : description_(std::move(description)),
+        search_(std::move(search)),
         skipOffstage_(skipOffstage) {}
 
   std::vector<Element*> evaluate(Element* root) const;
@@ -55,6 +56,10 @@ Finder byType() {
 Finder byKey(KeyRef key);
 // The element showing exactly this widget object.
 Finder byWidget(WidgetRef widget);
+// Text showing exactly `text`, or text containing `part`: Text widgets by their text (rich
+// ones by the text of all their spans), and RichText widgets that no Text built.
+Finder text(std::string text);
+Finder textContaining(std::string part);
 // Matches of `matching` below (not including) the matches of `of`.
 Finder descendant(const Finder& of, const Finder& matching);
 // Matches of `matching` above (not including) the matches of `of`, nearest first.
