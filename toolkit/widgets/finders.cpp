@@ -59,13 +59,12 @@ Finder Finder::at(int index) const {
       skipOffstage_);
 }
 
-Finder Finder::includingOffstage() const {
-  return Finder(description_, search_, false);
-}
+Finder Finder::includingOffstage() const { return Finder(description_, search_, false); }
 
 namespace find {
 
-Finder byElementPredicate(std::function<bool(const Element&)> predicate, std::string description) {
+Finder byElementPredicate(std::function<bool(const Element&)> predicate,
+                          std::string description) {
   return Finder(std::move(description), [predicate](Element& root, bool skip) {
     return Finder::collect(root, skip, predicate);
   });
@@ -126,21 +125,22 @@ Finder descendant(const Finder& of, const Finder& matching) {
 }
 
 Finder ancestor(const Finder& of, const Finder& matching) {
-  return Finder(matching.description() + " above " + of.description(), [of, matching](Element& root,
-                                                                                      bool) {
-    auto candidates = matching.evaluate(&root);
-    std::vector<Element*> out;
-    for (Element* d : of.evaluate(&root)) {
-      d->visitAncestorElements([&](Element& a) {
-        bool isCandidate = std::find(candidates.begin(), candidates.end(), &a) != candidates.end();
-        if (isCandidate && std::find(out.begin(), out.end(), &a) == out.end()) {
-          out.push_back(&a);
-        }
-        return true;
-      });
-    }
-    return out;
-  });
+  return Finder(matching.description() + " above " + of.description(),
+                [of, matching](Element& root, bool) {
+                  auto candidates = matching.evaluate(&root);
+                  std::vector<Element*> out;
+                  for (Element* d : of.evaluate(&root)) {
+                    d->visitAncestorElements([&](Element& a) {
+                      bool isCandidate = std::find(candidates.begin(), candidates.end(), &a) !=
+                                         candidates.end();
+                      if (isCandidate && std::find(out.begin(), out.end(), &a) == out.end()) {
+                        out.push_back(&a);
+                      }
+                      return true;
+                    });
+                  }
+                  return out;
+                });
 }
 
 }  // namespace find

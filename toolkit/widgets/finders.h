@@ -18,8 +18,7 @@ class Finder {
   using Search = std::function<std::vector<Element*>(Element& root, bool skipOffstage)>;
 
   Finder(std::string description, Search search, bool skipOffstage = true)
-      : description_(std::move(description)),
-        search_(std::move(search)),
+      : description_(std::move(description)), search_(std::move(search)),
         skipOffstage_(skipOffstage) {}
 
   std::vector<Element*> evaluate(Element* root) const;
