@@ -193,6 +193,22 @@ std::string RenderParagraph::mouseCursor() const {
   return lastHitSpan_ ? lastHitSpan_->mouseCursor() : std::string();
 }
 
+// -- Selection -----------------------------------------------------------------------------------
+
+void RenderParagraph::setSelection(std::optional<TextRange> selection, Color color) {
+  if (selection && (!selection->isValid() || selection->isCollapsed())) selection.reset();
+  if (selection == selection_ && (!selection || color == selectionColor_)) return;
+  selection_ = selection;
+  selectionColor_ = color;
+  markNeedsPaint();
+}
+
+std::vector<TextBox> RenderParagraph::getBoxesForSelection(const TextRange& range) const {
+  const int start = std::min(range.start, range.end);
+  const int end = std::max(range.start, range.end);
+  return ensureParagraph().getBoxesForRange(start, end);
+}
+
 // -- Paint ---------------------------------------------------------------------------------------
 
 void RenderParagraph::paint(PaintingContext& context, Offset offset) {
@@ -202,6 +218,11 @@ void RenderParagraph::paint(PaintingContext& context, Offset offset) {
   if (clip) {
     canvas.save();
     canvas.clipRect(Rect::fromOriginSize(offset, size()));
+  }
+  if (selection_) {
+    for (const TextBox& b : getBoxesForSelection(*selection_)) {
+      canvas.drawRect(b.toRect().shift(offset), Paint(selectionColor_));
+    }
   }
   if (clip && config_.overflow == TextOverflow::fade) {
     // Fade out the end of the text: across the last line's end when it ran out of width,

@@ -47,6 +47,12 @@ class RenderParagraph : public RenderBox, public MouseTrackerAnnotation, public 
   // The deepest span whose own text is drawn at `position`, or null.
   const TextSpan* spanAt(Offset position) const;
 
+  // A highlighted range painted behind the text (selectable and editable text set it).
+  void setSelection(std::optional<TextRange> selection, Color color);
+  const std::optional<TextRange>& selection() const { return selection_; }
+  // The boxes of `range` in this box's coordinates.
+  std::vector<TextBox> getBoxesForSelection(const TextRange& range) const;
+
   // Pointer and mouse tracking.
   void handlePointerEvent(const PointerEvent& event) override;
   void onMouseEnter(const PointerEvent& event) override;
@@ -80,6 +86,8 @@ class RenderParagraph : public RenderBox, public MouseTrackerAnnotation, public 
   mutable std::vector<TextSpan::Placed> placed_;
   mutable int builds_ = 0;
   bool tracksMouse_ = false;
+  std::optional<TextRange> selection_;
+  Color selectionColor_;
   bool needsClipping_ = false;
   Size textSize_;
 

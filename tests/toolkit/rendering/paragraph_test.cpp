@@ -222,6 +222,25 @@ TEST(RenderParagraph, ColorChangesRepaintAndTextChangesRelayout) {
   h.setChild(nullptr);
 }
 
+TEST(RenderParagraph, PaintsTheSelectionBehindTheText) {
+  Harness h(Size(200, 40));
+  // 10 px glyphs with 1 px stems: the gaps show what is behind the text.
+  RenderParagraph p(span("abc", axisStyle(20)));
+  h.setChild(&p);
+  p.setSelection(TextRange{2, 1}, Color(0xFF00FF00));  // reversed ends are fine
+  h.frame();
+  EXPECT_EQ(h.pixel(15, 10), 0xFF00FF00u);
+  EXPECT_EQ(h.pixel(5, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(h.pixel(25, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(h.pixel(15, 30), 0xFFFFFFFFu);  // below the line
+
+  p.setSelection(TextRange{1, 1}, Color(0xFF00FF00));  // collapsed: nothing to show
+  EXPECT_FALSE(p.selection().has_value());
+  h.frame();
+  EXPECT_EQ(h.pixel(15, 10), 0xFFFFFFFFu);
+  h.setChild(nullptr);
+}
+
 TEST(RenderParagraph, OverflowClipsOrFadesAtTheBox) {
   // One line of 40 glyphs, 10 px each at weight 900 size 20 (8 px stems), in a 100 px box.
   TextStyle s = axisStyle(20);
