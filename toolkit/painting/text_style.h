@@ -50,31 +50,31 @@ struct TextStyle {
   // False: this style does not inherit; unset fields take the toolkit's defaults.
   bool inherit = true;
 
-  std::optional<Color> color;
-  std::optional<Color> backgroundColor;
-  std::optional<double> fontSize;
+  std::optional<Color> color = {};
+  std::optional<Color> backgroundColor = {};
+  std::optional<double> fontSize = {};
   // 100 (thin) .. 900 (black); 400 is regular, 700 bold.
-  std::optional<int> fontWeight;
-  std::optional<FontStyle> fontStyle;
-  std::optional<std::string> fontFamily;
-  std::optional<std::vector<std::string>> fontFamilyFallback;
+  std::optional<int> fontWeight = {};
+  std::optional<FontStyle> fontStyle = {};
+  std::optional<std::string> fontFamily = {};
+  std::optional<std::vector<std::string>> fontFamilyFallback = {};
   // Axis values of variable fonts; an empty list clears the inherited ones.
-  std::optional<std::vector<FontVariation>> fontVariations;
+  std::optional<std::vector<FontVariation>> fontVariations = {};
   // Line height as a multiple of the font size.
-  std::optional<double> height;
-  std::optional<double> letterSpacing;
-  std::optional<double> wordSpacing;
-  std::optional<TextBaseline> textBaseline;
+  std::optional<double> height = {};
+  std::optional<double> letterSpacing = {};
+  std::optional<double> wordSpacing = {};
+  std::optional<TextBaseline> textBaseline = {};
   // Paints for the glyphs and the background; they win over color and backgroundColor.
-  std::optional<Paint> foreground;
-  std::optional<Paint> background;
-  std::optional<std::vector<BoxShadow>> shadows;
-  std::optional<TextDecoration> decoration;
-  std::optional<Color> decorationColor;
-  std::optional<TextDecorationStyle> decorationStyle;
+  std::optional<Paint> foreground = {};
+  std::optional<Paint> background = {};
+  std::optional<std::vector<BoxShadow>> shadows = {};
+  std::optional<TextDecoration> decoration = {};
+  std::optional<Color> decorationColor = {};
+  std::optional<TextDecorationStyle> decorationStyle = {};
   // A multiple of the font's own decoration thickness.
-  std::optional<double> decorationThickness;
-  std::optional<TextOverflow> overflow;
+  std::optional<double> decorationThickness = {};
+  std::optional<TextOverflow> overflow = {};
 
   // `other`'s set fields over this style's; a non-inheriting `other` replaces it whole.
   TextStyle merge(const TextStyle& other) const;
