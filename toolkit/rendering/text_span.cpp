@@ -36,6 +36,19 @@ void walk(const TextSpan& root, Enter enter, Leave leave) {
 
 }  // namespace
 
+TextSpan::~TextSpan() {
+  std::vector<TextSpanRef> pending = std::move(children_);
+  while (!pending.empty()) {
+    TextSpanRef span = std::move(pending.back());
+    pending.pop_back();
+    // The last owner of a span takes its children before letting it go.
+    if (span && span.use_count() == 1) {
+      for (auto& child : span->children_) pending.push_back(std::move(child));
+      span->children_.clear();
+    }
+  }
+}
+
 std::string TextSpan::toPlainText() const {
   std::string out;
   walk(

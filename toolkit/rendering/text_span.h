@@ -34,15 +34,19 @@ class TextSpan {
     bool spellOut = false;
   };
 
-  explicit TextSpan(Args args) : args_(std::move(args)) {}
+  explicit TextSpan(Args args) : args_(std::move(args)), children_(std::move(args_.children)) {}
   explicit TextSpan(std::string text, std::optional<TextStyle> style = std::nullopt) {
     args_.text = std::move(text);
     args_.style = std::move(style);
   }
+  // Releases deep trees without recursing once per level.
+  ~TextSpan();
+  TextSpan(const TextSpan&) = delete;
+  TextSpan& operator=(const TextSpan&) = delete;
 
   const std::string& text() const { return args_.text; }
   const std::optional<TextStyle>& style() const { return args_.style; }
-  const std::vector<TextSpanRef>& children() const { return args_.children; }
+  const std::vector<TextSpanRef>& children() const { return children_; }
   const std::shared_ptr<PointerEventTarget>& recognizer() const { return args_.recognizer; }
   const std::function<void(const PointerEvent&)>& onEnter() const { return args_.onEnter; }
   const std::function<void(const PointerEvent&)>& onExit() const { return args_.onExit; }
@@ -70,6 +74,8 @@ class TextSpan {
 
  private:
   Args args_;
+  // Apart from the arguments so that the destructor may take them from a const span.
+  mutable std::vector<TextSpanRef> children_;
 };
 
 }  // namespace ui

@@ -200,6 +200,21 @@ TEST(RenderParagraph, MouseEntersAndLeavesSpansWithTheirCursor) {
   EXPECT_EQ(t.hovers, (std::vector<std::string>{"enter b", "exit b", "enter d", "exit d"}));
 }
 
+TEST(RenderParagraph, DeepSpanTreesNeedNoDeepStack) {
+  // A chain far deeper than a thread's stack allows recursion for.
+  TextSpanRef chain = span("z");
+  for (int i = 0; i < 100000; ++i) {
+    chain = std::make_shared<const TextSpan>(TextSpan::Args{.text = "", .children = {chain}});
+  }
+  EXPECT_EQ(chain->toPlainText(), "z");
+  EXPECT_EQ(chain->flatten().size(), 100001u);
+  EXPECT_EQ(chain->compareTo(*chain), TextSpan::Comparison::identical);
+  RenderParagraph p(chain);
+  p.layout(BoxConstraints(0, 100, 0, 100), true);
+  EXPECT_GT(p.size().width, 0);
+  // Dropping the last owners must not recurse either.
+}
+
 TEST(RenderParagraph, ColorChangesRepaintAndTextChangesRelayout) {
   Harness h(Size(200, 100));
   TextStyle s = axisStyle(10);
