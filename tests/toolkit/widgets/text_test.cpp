@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/toolkit/painting/support/text_fixture.h"
+#include "toolkit/gestures/tap.h"
 #include "toolkit/rendering/paragraph.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/flex.h"
@@ -158,6 +159,28 @@ TEST(Text, ATapReachesTheSpanUnderIt) {
   for (double x : {5.0, 45.0, 95.0}) tester.tapAt(origin + Offset(x, 5));  // plain and empty
   EXPECT_EQ(f.b->events.size(), 2u);
   EXPECT_EQ(f.d->events.size(), 2u);
+}
+
+// The paragraph forwards a span's whole pointer sequence and the recognizer follows the
+// pointer through the router as well: a tap must still count once.
+TEST(Text, ASpanTapRecognizerFiresOncePerTap) {
+  WidgetTester tester(Size(400, 300));
+  auto tap = std::make_shared<TapGestureRecognizer>();
+  int taps = 0;
+  tap->onTap = [&] { ++taps; };
+  TextSpan::Args link{.text = "bbbb", .recognizer = tap};
+  TextSpan::Args root{.text = "aaaa", .children = {std::make_shared<const TextSpan>(link)}};
+  tester.pumpWidget(topLeft(
+      Text::rich(std::make_shared<const TextSpan>(root), Text::Args{.style = axisStyle(10)})));
+  const Offset origin = tester.getTopLeft(find::text("aaaabbbb"));
+  tester.tapAt(origin + Offset(25, 5));
+  EXPECT_EQ(taps, 1);
+  tester.tapAt(origin + Offset(5, 5));  // the plain span
+  EXPECT_EQ(taps, 1);
+  TestGesture g = tester.startGesture(origin + Offset(25, 5));
+  g.moveBy(Offset(0, 100));  // dragged far away: not a tap
+  g.up();
+  EXPECT_EQ(taps, 1);
 }
 
 TEST(Text, TheMouseFindsSpanCursorsAndCrossesSpans) {
