@@ -31,9 +31,10 @@ std::string label(const Control& c) {
 }  // namespace
 
 Control::Control(std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
-                 std::weak_ptr<Control> parent)
+                 std::weak_ptr<Control> parent, int depth)
     : id_(id),
       type_(std::move(type)),
+      depth_(depth),
       properties_(std::make_shared<ValueMap>()),
       parent_(std::move(parent)),
       backend_(std::move(backend)) {}
@@ -49,7 +50,20 @@ const std::vector<std::string>& Control::parentNotifyingProperties() {
 
 ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBackend>& backend,
                             const ControlPtr& parent) {
+  return fromMap(map, backend, parent, parent ? parent->depth_ + 1 : 0);
+}
+
+void Control::refuseDepth(int depth) {
+  if (depth >= kMaxTreeDepth) {
+    throw ControlError("The control tree would be deeper than " + std::to_string(kMaxTreeDepth) +
+                       " levels");
+  }
+}
+
+ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBackend>& backend,
+                            const ControlPtr& parent, int depth) {
   installValueHooks();
+  refuseDepth(depth);
   const Value* typeValue = map.find("_c");
   if (!typeValue)
     throw ControlError("Missing _c field in data: " +
@@ -61,29 +75,35 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
   // Not make_shared: the constructor is private.
-  ControlPtr control(new Control(idValue.asInt(), typeValue->asString(), backend, parent));
+  ControlPtr control(new Control(idValue.asInt(), typeValue->asString(), backend, parent, depth));
   // Registered before the properties are filled, so that nested controls find their parent.
   if (backend) backend->controlIndex().set(control->id_, control);
   for (const auto& [key, value] : map) {
     if (key == "_i" || key == "_c") continue;
-    control->properties_->set(key, transformIfControl(value, control, backend));
+    control->properties_->set(key, transformIfControl(value, control, backend, depth + 1));
   }
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
 }
 
 Value Control::transformIfControl(const Value& value, const ControlPtr& parent,
-                                  const std::shared_ptr<ControlBackend>& backend) {
+                                  const std::shared_ptr<ControlBackend>& backend, int depth) {
   if (const MapPtr* map = value.ifMap()) {
-    if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent));
+    if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent, depth));
+    refuseDepth(depth);
     auto copy = std::make_shared<ValueMap>();
-    for (const auto& [key, item] : **map) copy->set(key, transformIfControl(item, parent, backend));
+    for (const auto& [key, item] : **map) {
+      copy->set(key, transformIfControl(item, parent, backend, depth + 1));
+    }
     return Value(std::move(copy));
   }
   if (const ListPtr* list = value.ifList()) {
+    refuseDepth(depth);
     auto copy = std::make_shared<ValueList>();
     copy->reserve((*list)->size());
-    for (const auto& item : **list) copy->push_back(transformIfControl(item, parent, backend));
+    for (const auto& item : **list) {
+      copy->push_back(transformIfControl(item, parent, backend, depth + 1));
+    }
     return Value(std::move(copy));
   }
   return value;
@@ -158,7 +178,7 @@ ControlPtr Control::child(std::string_view name, bool visibleOnly) const {
 bool Control::update(const ValueMap& props, bool shouldNotify) {
   MergeState state;
   auto self = shared_from_this();
-  mergeMaps(self, *properties_, props, "", state, backend_.lock());
+  mergeMaps(self, *properties_, props, "", state, backend_.lock(), depth_ + 1);
   if (shouldNotify) {
     for (const auto& c : state.notifyList) c->notify();
   }
@@ -175,7 +195,7 @@ bool Control::update(const ValueMap& props, bool shouldNotify) {
 
 void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const ValueMap& source,
                         const std::string& prefix, MergeState& state,
-                        const std::shared_ptr<ControlBackend>& backend) {
+                        const std::shared_ptr<ControlBackend>& backend, int depth) {
   static const Value kNull;
   for (const auto& [key, value] : source) {
     std::string path = prefix.empty() ? key : prefix + "." + key;
@@ -184,7 +204,7 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
     if (current.isMap() && value.isMap()) {
       // Take the map by pointer first: merging may not reshape `target`, but stay safe.
       MapPtr nested = current.asMap();
-      mergeMaps(control, *nested, *value.asMap(), path, state, backend);
+      mergeMaps(control, *nested, *value.asMap(), path, state, backend, depth + 1);
       continue;
     }
     if (current.isControl() && value.isMap()) {
@@ -192,13 +212,13 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
       const Value& childId = value.asMap()->get("_i");
       if (childId.isInt() && childControl && childControl->id_ == childId.asInt()) {
         ControlPtr keep = childControl;
-        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend);
+        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend, keep->depth_ + 1);
         continue;
       }
     }
     if (current == value) continue;
     if (key == "_i" || key == "_c") continue;
-    target.set(key, transformIfControl(value, control, backend));
+    target.set(key, transformIfControl(value, control, backend, depth));
     state.changedPaths.push_back(std::move(path));
     bool listed = std::any_of(state.notifyList.begin(), state.notifyList.end(),
                               [&](const ControlPtr& c) { return c->id_ == control->id_; });
