@@ -2,6 +2,9 @@
 # Developer entry point.
 #   ./dev.sh run [args...]   install what is missing, build, start the shell with the demo app
 #   ./dev.sh test            install what is missing, build, run every test
+#   ./dev.sh sanitize        the unit and client tests again, built with AddressSanitizer and
+#                            UndefinedBehaviorSanitizer (leak checking on) in build-asan/;
+#                            any finding fails. CI runs it after `test`.
 #   ./dev.sh build           build only
 #   ./dev.sh install         install system packages only
 set -euo pipefail
@@ -47,6 +50,29 @@ build() {
   cmake --build "$BUILD_DIR" -j2
 }
 
+SANITIZE_DIR=${AMBREL_SANITIZE_DIR:-build-asan}
+SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+# A Debug build with the sanitizers: no benchmarks; the fuzz targets and the end-to-end tests
+# stay with the normal build.
+build_sanitized() {
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMBREL_BUILD_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$SANITIZE_FLAGS" -DCMAKE_CXX_FLAGS="$SANITIZE_FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build "$SANITIZE_DIR" -j2
+}
+
+sanitized_tests() {
+  # A finding ends the process with an error, children included; leaks are checked at exit.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
+  cd "$SANITIZE_DIR"
+  with_display ctest --output-on-failure -j2 --timeout 900 -LE fuzz -E '^e2e\.'
+}
+
 # Runs a command under a virtual X server when there is no display.
 with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi
@@ -67,8 +93,13 @@ case "${1:-}" in
     cd "$BUILD_DIR"
     with_display ctest --output-on-failure -j2 --timeout 600
     ;;
+  sanitize)
+    install_deps
+    build_sanitized
+    sanitized_tests
+    ;;
   *)
-    echo "usage: $0 run [args...] | test | build | install" >&2
+    echo "usage: $0 run [args...] | test | sanitize | build | install" >&2
     exit 2
     ;;
 esac
