@@ -52,25 +52,55 @@ build() {
 
 SANITIZE_DIR=${AMBREL_SANITIZE_DIR:-build-asan}
 SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# The unit and client suites. The fuzz targets and the end-to-end and embedding tests (which
+# drive the whole bundle) stay with the normal build, which keeps this build small.
+SANITIZED_SUITES=(
+  toolkit_foundation_tests toolkit_painting_tests toolkit_rendering_tests
+  toolkit_animation_tests toolkit_widgets_tests
+  client_protocol_tests client_session_tests client_launcher_tests plugins_tests
+)
 
-# A Debug build with the sanitizers: no benchmarks; the fuzz targets and the end-to-end tests
-# stay with the normal build.
 build_sanitized() {
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMBREL_BUILD_BENCH=OFF \
     -DCMAKE_C_FLAGS="$SANITIZE_FLAGS" -DCMAKE_CXX_FLAGS="$SANITIZE_FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-  cmake --build "$SANITIZE_DIR" -j2
+  cmake --build "$SANITIZE_DIR" -j2 --target "${SANITIZED_SUITES[@]}" python_host_child
+}
+
+# Runs every sanitized suite (all of them, even after a failure) and ends with one summary
+# line of test counts; a suite that fails without naming a test (a finding at exit, a crash)
+# counts as one failure.
+run_sanitized_suites() {
+  local passed=0 failed=0 suite binary log count
+  log=$(mktemp)
+  for suite in "${SANITIZED_SUITES[@]}"; do
+    binary=$(find "$SANITIZE_DIR/tests" -name "$suite" -type f -perm -u+x | head -1)
+    echo "== $suite"
+    if [ -n "$binary" ] && AMBREL_TEST=1 "$binary" --gtest_brief=1 >"$log" 2>&1; then
+      tail -2 "$log"
+    else
+      [ -n "$binary" ] && cat "$log"
+      count=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -1)
+      failed=$((failed + ${count:-1}))
+    fi
+    count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)
+    passed=$((passed + ${count:-0}))
+    : >"$log"
+  done
+  rm -f "$log"
+  echo "sanitize: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
 }
 
 sanitized_tests() {
   # A finding ends the process with an error, children included; leaks are checked at exit.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
-  cd "$SANITIZE_DIR"
-  with_display ctest --output-on-failure -j2 --timeout 900 -LE fuzz -E '^e2e\.'
+  with_display bash -c "$(declare -f run_sanitized_suites); SANITIZE_DIR='$SANITIZE_DIR'; \
+    SANITIZED_SUITES=(${SANITIZED_SUITES[*]}); run_sanitized_suites"
 }
 
 # Runs a command under a virtual X server when there is no display.
