@@ -4,7 +4,7 @@
 #   ./dev.sh test            install what is missing, build, run every test
 #   ./dev.sh sanitize        the unit and client tests again, built with AddressSanitizer and
 #                            UndefinedBehaviorSanitizer (leak checking on) in build-asan/;
-#                            any finding fails. CI runs it after `test`.
+#                            any finding fails.
 #   ./dev.sh build           build only
 #   ./dev.sh install         install system packages only
 set -euo pipefail
