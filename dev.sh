@@ -2,6 +2,9 @@
 # Developer entry point.
 #   ./dev.sh run [args...]   install what is missing, build, start the shell with the demo app
 #   ./dev.sh test            install what is missing, build, run every test
+#   ./dev.sh sanitize        the unit and client tests again, built with AddressSanitizer and
+#                            UndefinedBehaviorSanitizer (leak checking on) in build-asan/;
+#                            any finding fails.
 #   ./dev.sh build           build only
 #   ./dev.sh install         install system packages only
 set -euo pipefail
@@ -78,6 +81,59 @@ build() {
   cmake --build "$BUILD_DIR" -j2
 }
 
+SANITIZE_DIR=${AMBREL_SANITIZE_DIR:-build-asan}
+SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# The unit and client suites. The fuzz targets and the end-to-end and embedding tests (which
+# drive the whole bundle) stay with the normal build, which keeps this build small.
+SANITIZED_SUITES=(
+  toolkit_foundation_tests toolkit_painting_tests toolkit_rendering_tests
+  toolkit_animation_tests toolkit_widgets_tests
+  client_protocol_tests client_session_tests client_launcher_tests plugins_tests
+)
+
+build_sanitized() {
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  cmake -S . -B "$SANITIZE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAMBREL_BUILD_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$SANITIZE_FLAGS" -DCMAKE_CXX_FLAGS="$SANITIZE_FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build "$SANITIZE_DIR" -j2 --target "${SANITIZED_SUITES[@]}" python_host_child
+}
+
+# Runs every sanitized suite (all of them, even after a failure) and ends with one summary
+# line of test counts; a suite that fails without naming a test (a finding at exit, a crash)
+# counts as one failure.
+run_sanitized_suites() {
+  local passed=0 failed=0 suite binary log count
+  log=$(mktemp)
+  for suite in "${SANITIZED_SUITES[@]}"; do
+    binary=$(find "$SANITIZE_DIR/tests" -name "$suite" -type f -perm -u+x | head -1)
+    echo "== $suite"
+    if [ -n "$binary" ] && AMBREL_TEST=1 "$binary" --gtest_brief=1 >"$log" 2>&1; then
+      tail -2 "$log"
+    else
+      [ -n "$binary" ] && cat "$log"
+      count=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below.*/\1/p' "$log" | tail -1)
+      failed=$((failed + ${count:-1}))
+    fi
+    count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)
+    passed=$((passed + ${count:-0}))
+    : >"$log"
+  done
+  rm -f "$log"
+  echo "sanitize: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+sanitized_tests() {
+  # A finding ends the process with an error, children included; leaks are checked at exit.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
+  with_display bash -c "$(declare -f run_sanitized_suites); SANITIZE_DIR='$SANITIZE_DIR'; \
+    SANITIZED_SUITES=(${SANITIZED_SUITES[*]}); run_sanitized_suites"
+}
+
 # Runs a command under a virtual X server when there is no display.
 with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi
@@ -99,8 +155,13 @@ case "${1:-}" in
     cd "$BUILD_DIR"
     with_display ctest --output-on-failure -j2 --timeout 600
     ;;
+  sanitize)
+    install_deps
+    build_sanitized
+    sanitized_tests
+    ;;
   *)
-    echo "usage: $0 run [args...] | test | build | install" >&2
+    echo "usage: $0 run [args...] | test | sanitize | build | install" >&2
     exit 2
     ;;
 esac

@@ -58,7 +58,18 @@ bool removeRecursively(const std::string& path) {
 }
 
 ui::Future<std::string> extractAssetOrFile(const AssetStore& assets, const std::string& supportDir,
-                                           const std::string& assetName) {
+                                           const std::string& assetName,
+                                           const UnpackedCheck& check) {
+  auto passes = [&check](const std::string& destination) {
+    if (!check) return true;
+    try {
+      check(destination);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+
   std::string destination = supportDir + "/zorv";
   if (auto dir = parentOf(assetName); !dir.empty()) destination += "/" + dir;
 
@@ -73,7 +84,7 @@ ui::Future<std::string> extractAssetOrFile(const AssetStore& assets, const std::
       storedHash = trim(std::string(contents, length));
       g_free(contents);
     }
-    if (!assetHash.empty() && assetHash == storedHash) {
+    if (!assetHash.empty() && assetHash == storedHash && passes(destination)) {
       debugPrint("Application archive already unpacked to " + destination);
       return ui::readyFuture(destination);
     }
@@ -92,6 +103,7 @@ ui::Future<std::string> extractAssetOrFile(const AssetStore& assets, const std::
   auto started = ui::Clock::current().now();
   try {
     unpackZip(assets.load(assetName), destination);
+    if (check) check(destination);
   } catch (const std::exception& e) {
     debugPrint(std::string("Error unpacking archive: ") + e.what());
     removeRecursively(destination);

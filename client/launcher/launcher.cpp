@@ -163,8 +163,16 @@ ui::Future<void> Launcher::setupDesktop(bool hideWindowOnStart) {
 }
 
 ui::Future<std::string> Launcher::extractAssetZip() {
-  return extractAssetOrFile(platform_.assets, platform_.directories.applicationSupport,
-                            kAppArchive);
+  // An archive without the main module would be recorded as unpacked and then fail every
+  // start with an import error, never to be unpacked again.
+  return extractAssetOrFile(
+      platform_.assets, platform_.directories.applicationSupport, kAppArchive,
+      [](const std::string& destination) {
+        for (const char* name : {"main.pyc", "main.py", "main/__init__.py", "main/__init__.pyc"}) {
+          if (g_file_test((destination + "/" + name).c_str(), G_FILE_TEST_IS_REGULAR)) return;
+        }
+        throw std::runtime_error("The application archive holds no main module (main.pyc)");
+      });
 }
 
 }  // namespace zorv

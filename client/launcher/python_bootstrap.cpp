@@ -9,7 +9,6 @@ namespace zorv {
 namespace {
 
 constexpr std::string_view kBootstrap = R"PY(import os
-import runpy
 import socket
 import sys
 import traceback
@@ -98,6 +97,25 @@ def zorv_exit(code=0):
 zorv_exit.sent = False
 sys.exit = zorv_exit
 
+
+def run_main_module(name):
+    # As runpy.run_module(name, run_name="__main__", alter_sys=True) would, except that
+    # sys.argv stays as the shell set it: runpy puts the module's path over its first entry.
+    import importlib.util
+
+    spec = importlib.util.find_spec(name)
+    code = spec.loader.get_code(name) if spec is not None and spec.loader is not None else None
+    if code is None:
+        raise ImportError(f"No module named {name}", name=name)
+    module = importlib.util.module_from_spec(spec)
+    module.__name__ = "__main__"
+    bootstrap = sys.modules.get("__main__")
+    sys.modules["__main__"] = module
+    try:
+        exec(code, module.__dict__)
+    finally:
+        sys.modules["__main__"] = bootstrap
+
 exit_code = 0
 try:
     import certifi
@@ -113,7 +131,7 @@ try:
         ssl._create_default_https_context = create_default_https_context
 
     sys.argv = {argv}
-    runpy.run_module("{module_name}", run_name="__main__", alter_sys=True)
+    run_main_module("{module_name}")
 except SystemExit as e:
     # Raised directly or by exit()/quit(): the program chose its code.
     exit_code = e.code

@@ -171,6 +171,8 @@ void checkLinkTarget(const std::string& root, const Link& link) {
 }  // namespace
 
 void unpackZip(const std::vector<std::uint8_t>& archiveBytes, const std::string& destination) {
+  // libzip takes an empty source for a new, empty archive; as an input it is no archive at all.
+  if (archiveBytes.empty()) throw UnpackError("Cannot read archive: the file is empty");
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source =

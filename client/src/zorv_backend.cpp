@@ -145,11 +145,13 @@ ui::Future<void> ZorvBackend::connect() {
         pageUri_.text, options_.forcePyodide.value_or(false),
         [weak, attempt] {
           auto self = weak.lock();
-          if (self && self->attempt_ == attempt) self->onDisconnect();
+          if (self && self->attempt_ == attempt && !self->disposed_) self->onDisconnect();
         },
         [weak, attempt](Message message) {
           auto self = weak.lock();
-          if (self && self->attempt_ == attempt) self->onMessage(std::move(message));
+          if (self && self->attempt_ == attempt && !self->disposed_) {
+            self->onMessage(std::move(message));
+          }
         });
     channel_->connect().then([weak, attempt, done](const ui::Future<void>& connected) {
       auto self = weak.lock();
@@ -180,7 +182,8 @@ void ZorvBackend::connectFailed(const std::string& error) {
 }
 
 void ZorvBackend::registerClient() {
-  debugPrint("Registering web client: " + page_->toString());
+  // The text of a whole page is built only for someone to read it.
+  if (debugPrintEnabled()) debugPrint("Registering web client: " + page_->toString());
   const ValueMap& props = page_->properties();
   auto page = std::make_shared<ValueMap>();
   for (const char* key : {"route", "pwa", "web", "debug", "wasm", "test", "multi_view", "pyodide",
@@ -242,10 +245,19 @@ void ZorvBackend::onClientRegistered(const RegisterClientResponseBody& reply) {
     isLoading_ = false;
     reconnectDelayMs_ = 0;
     error_.clear();
-    if (reply.pagePatch.use_count() == 1) {
-      page_->update(std::move(*reply.pagePatch), true);
-    } else {
-      page_->update(*reply.pagePatch, true);
+    try {
+      if (reply.pagePatch.use_count() == 1) {
+        page_->update(std::move(*reply.pagePatch), true);
+      } else {
+        page_->update(*reply.pagePatch, true);
+      }
+    } catch (const std::exception& e) {
+      // A page that cannot be merged refuses this registration like an error reply would: the
+      // queue stays whole and in order for the next attempt, and later messages wait behind it.
+      debugPrint(std::string("Error merging the page: ") + e.what());
+      error_ = e.what();
+      notifyListeners();
+      return;
     }
     debugPrint("Send queue: " + std::to_string(sendQueue_.size()));
     auto queued = std::move(sendQueue_);
@@ -320,8 +332,12 @@ void ZorvBackend::onSessionCrashed(const SessionCrashedBody& body) {
 }
 
 void ZorvBackend::send(const Message& message, bool unbuffered) {
-  if (unbuffered || !isLoading_) {
-    debugPrint("_send: " + toString(message.action()) + " " + Value(message.body()).toString());
+  // While anything is queued (a refused registration keeps the queue), new messages go
+  // behind it: nothing overtakes what was raised first.
+  if (unbuffered || (!isLoading_ && sendQueue_.empty())) {
+    if (debugPrintEnabled()) {
+      debugPrint("_send: " + toString(message.action()) + " " + Value(message.body()).toString());
+    }
     if (channel_) channel_->send(message);
   } else {
     sendQueue_.push_back(message);

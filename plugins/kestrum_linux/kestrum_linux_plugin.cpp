@@ -94,7 +94,10 @@ extern "C" void kestrum_linux_plugin_register_with_registrar(AmbrelPluginRegistr
 }
 
 extern "C" void kestrum_linux_plugin_exit_if_running(int status) {
-  if (!ambrel::kestrum::pythonRunning()) return;
+  // Decided by whether an interpreter was ever started, not by whether it still runs: that
+  // would race with its thread, which may be inside a native library whose exit-time cleanup
+  // (OpenSSL's) would pull the state from under it.
+  if (!ambrel::kestrum::pythonStarted()) return;
   std::fflush(nullptr);
   _exit(status);
 }

@@ -15,7 +15,6 @@ namespace ambrel::kestrum {
 namespace {
 
 std::atomic<bool> g_claimed{false};
-std::atomic<bool> g_running{false};
 
 void postResult(std::function<void(std::string)> onStarted, std::string error) {
   struct Result {
@@ -70,7 +69,6 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
   if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
-    g_running = false;
     postResult(std::move(onStarted), statusText(status));
     return;
   }
@@ -86,7 +84,6 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
     PyErr_Print();
     postResult(std::move(onStarted), "Python could not start: sys.path cannot be set");
     Py_FinalizeEx();
-    g_running = false;
     return;
   }
   postResult(std::move(onStarted), {});
@@ -96,7 +93,6 @@ void runInterpreter(PythonRunRequest request, std::function<void(std::string)> o
   PyRun_SimpleString(request.script.c_str());
   // Waits for the program's own non-daemon threads and runs its atexit handlers.
   Py_FinalizeEx();
-  g_running = false;
 }
 
 }  // namespace
@@ -108,7 +104,6 @@ bool startPython(const PythonRunRequest& request, std::function<void(std::string
     if (refusal) *refusal = "The Python interpreter has already been started in this process";
     return false;
   }
-  g_running = true;
   // Before the thread exists: setenv is not safe while another thread may read the
   // environment, and the interpreter copies os.environ when it starts.
   for (const auto& [name, value] : request.environment) {
@@ -120,8 +115,8 @@ bool startPython(const PythonRunRequest& request, std::function<void(std::string
   return true;
 }
 
-bool pythonRunning() {
-  return g_running;
+bool pythonStarted() {
+  return g_claimed;
 }
 
 }  // namespace ambrel::kestrum

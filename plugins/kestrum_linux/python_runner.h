@@ -23,7 +23,7 @@ struct PythonRunRequest {
 bool startPython(const PythonRunRequest& request, std::function<void(std::string)> onStarted,
                  std::string* refusal);
 
-// True from a successful start until the interpreter has been finalized.
-bool pythonRunning();
+// True once an interpreter was started in this process, whether or not it still runs.
+bool pythonStarted();
 
 }  // namespace ambrel::kestrum

@@ -31,9 +31,10 @@ std::string label(const Control& c) {
 }  // namespace
 
 Control::Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
-                 std::weak_ptr<Control> parent)
+                 std::weak_ptr<Control> parent, int depth)
     : id_(id),
       type_(std::move(type)),
+      depth_(depth),
       parent_(std::move(parent)),
       backend_(std::move(backend)) {}
 
@@ -48,7 +49,20 @@ const std::vector<std::string>& Control::parentNotifyingProperties() {
 
 ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBackend>& backend,
                             const ControlPtr& parent) {
+  return fromMap(map, backend, parent, parent ? parent->depth_ + 1 : 0);
+}
+
+void Control::refuseDepth(int depth) {
+  if (depth >= kMaxTreeDepth) {
+    throw ControlError("The control tree would be deeper than " + std::to_string(kMaxTreeDepth) +
+                       " levels");
+  }
+}
+
+ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBackend>& backend,
+                            const ControlPtr& parent, int depth) {
   installValueHooks();
+  refuseDepth(depth);
   const Value* typeValue = map.find("_c");
   if (!typeValue)
     throw ControlError("Missing _c field in data: " +
@@ -59,15 +73,15 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   const Value& idValue = map.get("_i");
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
-  auto control =
-      std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->asString(), backend, parent);
+  auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->asString(),
+                                           backend, parent, depth);
   control->properties_ = std::make_shared<ValueMap>();
   control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
   if (backend) backend->controlIndex().set(control->id_, control);
   for (const auto& [key, value] : map) {
     if (key == "_i" || key == "_c") continue;
-    control->properties_->set(key, transformIfControl(value, control, backend));
+    control->properties_->set(key, transformIfControl(value, control, backend, depth + 1));
   }
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
@@ -75,9 +89,15 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
 
 ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>& backend,
                             const ControlPtr& parent) {
+  return fromMap(std::move(map), backend, parent, parent ? parent->depth_ + 1 : 0);
+}
+
+ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>& backend,
+                            const ControlPtr& parent, int depth) {
   if (!map) throw ControlError("Missing _c field in data: null");
-  if (map.use_count() != 1) return fromMap(*map, backend, parent);
+  if (map.use_count() != 1) return fromMap(*map, backend, parent, depth);
   installValueHooks();
+  refuseDepth(depth);
   Value* typeValue = map->find("_c");
   if (!typeValue) throw ControlError("Missing _c field in data: " + Value(map).toString());
   if (!typeValue->isString()) {
@@ -87,52 +107,66 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
   auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->takeString(),
-                                           backend, parent);
+                                           backend, parent, depth);
   map->erase("_c");
   map->erase("_i");
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);
   // Nested maps become controls in place, with this one as their parent.
-  control->properties_->forEachValue(
-      [&](Value& value) { value = transformIfControl(std::move(value), control, backend); });
+  control->properties_->forEachValue([&](Value& value) {
+    value = transformIfControl(std::move(value), control, backend, depth + 1);
+  });
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
 }
 
 Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
-                                  const std::shared_ptr<ControlBackend>& backend) {
+                                  const std::shared_ptr<ControlBackend>& backend, int depth) {
   if (const MapPtr* map = value.ifMap()) {
-    if (map->use_count() != 1) return transformIfControl(std::as_const(value), parent, backend);
+    if (map->use_count() != 1) {
+      return transformIfControl(std::as_const(value), parent, backend, depth);
+    }
     MapPtr owned = *map;
     value = Value();
-    if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent));
-    owned->forEachValue(
-        [&](Value& item) { item = transformIfControl(std::move(item), parent, backend); });
+    if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent, depth));
+    refuseDepth(depth);
+    owned->forEachValue([&](Value& item) {
+      item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    });
     return Value(std::move(owned));
   }
   if (const ListPtr* list = value.ifList()) {
-    if (list->use_count() != 1) return transformIfControl(std::as_const(value), parent, backend);
+    if (list->use_count() != 1) {
+      return transformIfControl(std::as_const(value), parent, backend, depth);
+    }
+    refuseDepth(depth);
     ListPtr owned = *list;
     value = Value();
-    for (Value& item : *owned) item = transformIfControl(std::move(item), parent, backend);
+    for (Value& item : *owned) item = transformIfControl(std::move(item), parent, backend, depth + 1);
     return Value(std::move(owned));
   }
   return std::move(value);
 }
 
 Value Control::transformIfControl(const Value& value, const ControlPtr& parent,
-                                  const std::shared_ptr<ControlBackend>& backend) {
+                                  const std::shared_ptr<ControlBackend>& backend, int depth) {
   if (const MapPtr* map = value.ifMap()) {
-    if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent));
+    if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent, depth));
+    refuseDepth(depth);
     auto copy = std::make_shared<ValueMap>();
     copy->reserve((*map)->size());
-    for (const auto& [key, item] : **map) copy->set(key, transformIfControl(item, parent, backend));
+    for (const auto& [key, item] : **map) {
+      copy->set(key, transformIfControl(item, parent, backend, depth + 1));
+    }
     return Value(std::move(copy));
   }
   if (const ListPtr* list = value.ifList()) {
+    refuseDepth(depth);
     auto copy = std::make_shared<ValueList>();
     copy->reserve((*list)->size());
-    for (const auto& item : **list) copy->push_back(transformIfControl(item, parent, backend));
+    for (const auto& item : **list) {
+      copy->push_back(transformIfControl(item, parent, backend, depth + 1));
+    }
     return Value(std::move(copy));
   }
   return value;
@@ -215,7 +249,7 @@ bool Control::update(ValueMap&& props, bool shouldNotify) {
 bool Control::mergeAndNotify(const ValueMap& props, bool shouldNotify, bool owned) {
   MergeState state;
   auto self = shared_from_this();
-  mergeMaps(self, *properties_, props, "", state, backend_.lock(), owned);
+  mergeMaps(self, *properties_, props, "", state, backend_.lock(), depth_ + 1, owned);
   if (shouldNotify) {
     for (const auto& c : state.notifyList) c->notify();
   }
@@ -232,7 +266,7 @@ bool Control::mergeAndNotify(const ValueMap& props, bool shouldNotify, bool owne
 
 void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const ValueMap& source,
                         const std::string& prefix, MergeState& state,
-                        const std::shared_ptr<ControlBackend>& backend, bool owned) {
+                        const std::shared_ptr<ControlBackend>& backend, int depth, bool owned) {
   static const Value kNull;
   for (const auto& [key, value] : source) {
     // Only a map taken over from its caller and held by nobody else may hand on its values.
@@ -246,7 +280,8 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
     if (current.isMap() && value.isMap()) {
       // Take the map by pointer first: merging may not reshape `target`, but stay safe.
       MapPtr nested = current.asMap();
-      mergeMaps(control, *nested, *value.asMap(), path, state, backend, ownedHere(value));
+      mergeMaps(control, *nested, *value.asMap(), path, state, backend, depth + 1,
+                ownedHere(value));
       continue;
     }
     if (current.isControl() && value.isMap()) {
@@ -254,7 +289,7 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
       const Value& childId = value.asMap()->get("_i");
       if (childId.isInt() && childControl && childControl->id_ == childId.asInt()) {
         ControlPtr keep = childControl;
-        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend,
+        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend, keep->depth_ + 1,
                   ownedHere(value));
         continue;
       }
@@ -263,9 +298,10 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
     if (key == "_i" || key == "_c") continue;
     // The source map is not const when owned: it was given up by the caller.
     if (owned) {
-      target.set(key, transformIfControl(std::move(const_cast<Value&>(value)), control, backend));
+      target.set(key, transformIfControl(std::move(const_cast<Value&>(value)), control, backend,
+                                         depth));
     } else {
-      target.set(key, transformIfControl(value, control, backend));
+      target.set(key, transformIfControl(value, control, backend, depth));
     }
     state.changedPaths.push_back(std::move(path));
     bool listed = std::any_of(state.notifyList.begin(), state.notifyList.end(),

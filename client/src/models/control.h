@@ -59,6 +59,11 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   using InvokeListenerId = std::uint64_t;
 
   static constexpr std::string_view kComponentType = "C";
+  // The deepest nesting of maps, lists and controls the tree may reach from the page: the
+  // decoder's own limit for one message. Patches can add below the deepest node again and
+  // again; past this every recursive reader of the tree (text forms, comparisons, release)
+  // would risk the stack, so a change that goes further is refused.
+  static constexpr int kMaxTreeDepth = 1000;
 
   // Builds a control (and every control nested in it) from a wire map and registers them in
   // the backend's id index. Throws ControlError when the map has no "_c".
@@ -77,6 +82,9 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   Control& operator=(const Control&) = delete;
 
   std::int64_t id() const { return id_; }
+  // How many maps, lists and controls enclose this control, counted from the root it was
+  // built under (0 for the root).
+  int depth() const { return depth_; }
   const std::string& type() const { return type_; }
   bool isComponent() const { return type_ == kComponentType; }
   const ValueMap& properties() const { return *properties_; }
@@ -157,27 +165,40 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
 
  public:
   Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
-          std::weak_ptr<Control> parent);
+          std::weak_ptr<Control> parent, int depth);
+
+ private:
+  // `depth` is where the control sits in the tree; throws ControlError past kMaxTreeDepth.
+  static std::shared_ptr<Control> fromMap(const ValueMap& map,
+                                          const std::shared_ptr<ControlBackend>& backend,
+                                          const std::shared_ptr<Control>& parent, int depth);
+  static std::shared_ptr<Control> fromMap(MapPtr&& map,
+                                          const std::shared_ptr<ControlBackend>& backend,
+                                          const std::shared_ptr<Control>& parent, int depth);
 
  private:
   struct MergeState {
     std::vector<std::string> changedPaths;
     std::vector<std::shared_ptr<Control>> notifyList;
   };
-  // `owned`: the source was given up, so values held by it alone may be moved out.
+  // `depth` is the nesting depth of the entries of `target`; `owned`: the source was given
+  // up, so values held by it alone may be moved out.
   void mergeMaps(const std::shared_ptr<Control>& control, ValueMap& target, const ValueMap& source,
                  const std::string& prefix, MergeState& state,
-                 const std::shared_ptr<ControlBackend>& backend, bool owned = false);
+                 const std::shared_ptr<ControlBackend>& backend, int depth, bool owned = false);
   bool mergeAndNotify(const ValueMap& props, bool shouldNotify, bool owned);
+  // `depth` is where the value will sit in the tree; throws ControlError past kMaxTreeDepth.
   static Value transformIfControl(const Value& value, const std::shared_ptr<Control>& parent,
-                                  const std::shared_ptr<ControlBackend>& backend);
+                                  const std::shared_ptr<ControlBackend>& backend, int depth);
   // For a value the caller gives up: maps and lists that nothing else holds are changed in
   // place; anything shared is copied like above.
   static Value transformIfControl(Value&& value, const std::shared_ptr<Control>& parent,
-                                  const std::shared_ptr<ControlBackend>& backend);
+                                  const std::shared_ptr<ControlBackend>& backend, int depth);
+  static void refuseDepth(int depth);
 
   std::int64_t id_;
   std::string type_;
+  int depth_;
   MapPtr properties_;
   bool notifyParent_ = false;
   std::weak_ptr<Control> parent_;

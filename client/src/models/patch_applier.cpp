@@ -2,9 +2,11 @@
 // to a control's subtree. A patch costs in proportion to its own size: the tree index names
 // only the nodes the operations touch.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/src/models/control.h"
@@ -19,6 +21,7 @@ namespace {
 struct ResolvedTarget {
   PatchTarget target;
   std::vector<const void*> path;
+  int depth = 0;  // of the container's entries
 };
 
 const void* identity(const Value& v) {
@@ -104,9 +107,11 @@ class PatchApplier {
     }
     ResolvedTarget resolved;
     resolved.target.control = root_;
+    resolved.depth = root_->depth_ + 1;
     Value current(root_);
     resolved.path.push_back(root_.get());
     for (const Value& key : it->second) {
+      ++resolved.depth;
       if (const ControlPtr* c = current.ifControl()) {
         resolved.path.push_back((*c)->properties_.get());
         current = (*c)->properties_->get(textKey(key));
@@ -131,20 +136,39 @@ class PatchApplier {
     return resolved;
   }
 
-  Value transform(const Value& value, const ControlPtr& nearest) {
+  Value transform(const Value& value, const ResolvedTarget& at) {
     // An owned operation's list is not const: the caller gave it up.
     if (owned_) {
-      return Control::transformIfControl(std::move(const_cast<Value&>(value)), nearest, backend_);
+      return Control::transformIfControl(std::move(const_cast<Value&>(value)), at.target.control,
+                                         backend_, at.depth);
     }
-    return Control::transformIfControl(value, nearest, backend_);
+    return Control::transformIfControl(value, at.target.control, backend_, at.depth);
   }
 
   static const ValueList& operationOf(const Value& op) {
     const ListPtr* list = op.ifList();
-    if (!list || (*list)->empty() || !(*list)->front().isInt()) {
+    if (!list || (*list)->empty()) {
       throw ControlError("Patch operation must be a list starting with its code: " + op.toString());
     }
     return **list;
+  }
+
+  // The code as the wire gave it: a code outside the table is refused by its full value, never
+  // narrowed into a known one.
+  static OperationType operationType(const Value& code) {
+    if (!code.isInt()) return OperationType::unknown;
+    switch (code.asInt()) {
+      case 0:
+        return OperationType::replace;
+      case 1:
+        return OperationType::add;
+      case 2:
+        return OperationType::remove;
+      case 3:
+        return OperationType::move;
+      default:
+        return OperationType::unknown;
+    }
   }
 
   static void requireElements(const ValueList& op, std::size_t n, const Value& whole) {
@@ -154,7 +178,7 @@ class PatchApplier {
 
   void applyOperation(const Value& opValue) {
     const ValueList& op = operationOf(opValue);
-    switch (static_cast<OperationType>(op[0].asInt())) {
+    switch (operationType(op[0])) {
       case OperationType::replace:
         replace(op, opValue);
         break;
@@ -167,21 +191,22 @@ class PatchApplier {
       case OperationType::move:
         move(op, opValue);
         break;
-      default:
+      case OperationType::unknown:
         throw ControlError("Unknown patch operation: " + op[0].toString());
     }
   }
 
   void replace(const ValueList& op, const Value& whole) {
     requireElements(op, 4, whole);
-    auto [target, path] = resolve(op[1]);
+    ResolvedTarget at = resolve(op[1]);
+    const PatchTarget& target = at.target;
     const Value& key = op[2];
     if (const MapPtr* m = target.container.ifMap()) {
-      (*m)->set(textKey(key), transform(op[3], target.control));
+      (*m)->set(textKey(key), transform(op[3], at));
     } else if (const ListPtr* l = target.container.ifList()) {
       std::int64_t pos = integerKey(key, whole);
       checkPosition(pos, (*l)->size(), false, whole);
-      (**l)[static_cast<std::size_t>(pos)] = transform(op[3], target.control);
+      (**l)[static_cast<std::size_t>(pos)] = transform(op[3], at);
     } else {
       throw ControlError("Replace operation can be applied to lists or maps: " + whole.toString());
     }
@@ -192,13 +217,14 @@ class PatchApplier {
 
   void add(const ValueList& op, const Value& whole) {
     requireElements(op, 4, whole);
-    auto [target, path] = resolve(op[1]);
+    ResolvedTarget at = resolve(op[1]);
+    const PatchTarget& target = at.target;
     if (const MapPtr* m = target.container.ifMap()) {
-      (*m)->set(textKey(op[2]), transform(op[3], target.control));
+      (*m)->set(textKey(op[2]), transform(op[3], at));
     } else if (const ListPtr* l = target.container.ifList()) {
       std::int64_t pos = integerKey(op[2], whole);
       checkPosition(pos, (*l)->size(), true, whole);
-      (*l)->insert((*l)->begin() + pos, transform(op[3], target.control));
+      (*l)->insert((*l)->begin() + pos, transform(op[3], at));
     } else {
       throw ControlError("Add operation can be applied to lists or maps: " + whole.toString());
     }
@@ -207,7 +233,7 @@ class PatchApplier {
 
   void remove(const ValueList& op, const Value& whole) {
     requireElements(op, 3, whole);
-    auto [target, path] = resolve(op[1]);
+    auto [target, path, depth] = resolve(op[1]);
     // The removed value is released only after the notification, when the views holding it
     // have had the chance to let go in order.
     Value removed;
@@ -228,8 +254,8 @@ class PatchApplier {
 
   void move(const ValueList& op, const Value& whole) {
     requireElements(op, 5, whole);
-    auto [from, fromPath] = resolve(op[1]);
-    auto [to, toPath] = resolve(op[3]);
+    auto [from, fromPath, fromDepth] = resolve(op[1]);
+    auto [to, toPath, toDepth] = resolve(op[3]);
     const ListPtr* fromList = from.container.ifList();
     const ListPtr* toList = to.container.ifList();
     const MapPtr* fromMap = from.container.ifMap();
@@ -245,12 +271,14 @@ class PatchApplier {
       checkPosition(toPos, (*toList)->size() - (sameList ? 1 : 0), true, whole);
       moved = (**fromList)[static_cast<std::size_t>(fromPos)];
       refuseCycle(moved, toPath, whole);
+      refuseDepth(moved, fromDepth, toDepth);
       (*fromList)->erase((*fromList)->begin() + fromPos);
       (*toList)->insert((*toList)->begin() + toPos, moved);
     } else if (fromMap && toMap) {
       std::string fromKey = textKey(op[2]);
       if (const Value* v = (*fromMap)->find(fromKey)) moved = *v;
       refuseCycle(moved, toPath, whole);
+      refuseDepth(moved, fromDepth, toDepth);
       (*fromMap)->remove(fromKey);
       (*toMap)->set(textKey(op[4]), moved);
     } else {
@@ -258,6 +286,7 @@ class PatchApplier {
                          whole.toString());
     }
     reparent(moved, to.control, 0);
+    shiftDepth(moved, toDepth - fromDepth);
 
     if (!notify_) return;
     if (from.control->id() != to.control->id()) from.control->notify();
@@ -275,6 +304,43 @@ class PatchApplier {
         throw ControlError("Move operation would place a value inside itself: " + whole.toString());
       }
     }
+  }
+
+  // Calls `visit(control)` for every control in `value`, nearest first, without recursion: a
+  // moved subtree may be as deep as the tree allows. Returns the deepest container's depth
+  // relative to `value` (0 for the value itself, -1 when it holds no container).
+  template <class Visit>
+  static int walk(const Value& value, Visit visit) {
+    int deepest = -1;
+    std::vector<std::pair<const Value*, int>> pending{{&value, 0}};
+    while (!pending.empty()) {
+      auto [v, level] = pending.back();
+      pending.pop_back();
+      if (const ControlPtr* c = v->ifControl()) {
+        if (!*c) continue;
+        visit(**c);
+        deepest = std::max(deepest, level);
+        for (const auto& [key, item] : *(*c)->properties_) pending.emplace_back(&item, level + 1);
+      } else if (const MapPtr* m = v->ifMap()) {
+        deepest = std::max(deepest, level);
+        for (const auto& [key, item] : **m) pending.emplace_back(&item, level + 1);
+      } else if (const ListPtr* l = v->ifList()) {
+        deepest = std::max(deepest, level);
+        for (const auto& item : **l) pending.emplace_back(&item, level + 1);
+      }
+    }
+    return deepest;
+  }
+
+  static void refuseDepth(const Value& moved, int fromDepth, int toDepth) {
+    if (toDepth <= fromDepth) return;
+    int deepest = walk(moved, [](const Control&) {});
+    if (deepest >= 0) Control::refuseDepth(toDepth + deepest);
+  }
+
+  static void shiftDepth(const Value& moved, int delta) {
+    if (delta == 0) return;
+    walk(moved, [delta](Control& c) { c.depth_ += delta; });
   }
 
   // Controls that change hands get the destination's control as parent, so that inherited

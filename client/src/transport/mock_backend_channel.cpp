@@ -62,6 +62,9 @@ void ZorvMockBackendChannel::send(const Message& message) {
 }
 
 void ZorvMockBackendChannel::disconnect() {
+  // Nothing more arrives after the end, not even a reply still on its way.
+  connectTimer_.cancel();
+  patchTimer_.cancel();
   debugPrint("Disconnected from the Mock Zorv backend channel");
 }
 

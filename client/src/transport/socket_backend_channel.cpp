@@ -34,6 +34,7 @@ struct ZorvSocketBackendChannel::State : std::enable_shared_from_this<State> {
   ChannelDisconnectCallback onDisconnect;
   ChannelMessageCallback onMessage;
   bool alive = true;
+  bool closed = false;  // disconnect() was called: a connect still in flight is abandoned
   bool connectStarted = false;
   bool isLocal = true;
   int intervalMs = kLocalIntervalMs;
@@ -88,7 +89,7 @@ struct ZorvSocketBackendChannel::State : std::enable_shared_from_this<State> {
             pending->promise.fail(takeError(error));
             return;
           }
-          if (!state->alive) {
+          if (!state->alive || state->closed) {
             g_object_unref(conn);
             pending->promise.fail("Channel was closed while connecting");
             return;
@@ -100,8 +101,8 @@ struct ZorvSocketBackendChannel::State : std::enable_shared_from_this<State> {
               if (G_IS_INET_SOCKET_ADDRESS(addr)) {
                 auto* inet = G_INET_SOCKET_ADDRESS(addr);
                 gchar* ip = g_inet_address_to_string(g_inet_socket_address_get_address(inet));
-                remote = std::string(ip) + ":" +
-                         std::to_string(g_inet_socket_address_get_port(inet));
+                remote =
+                    std::string(ip) + ":" + std::to_string(g_inet_socket_address_get_port(inet));
                 g_free(ip);
               }
               g_object_unref(addr);
@@ -178,8 +179,8 @@ struct ZorvSocketBackendChannel::State : std::enable_shared_from_this<State> {
         [](GObject* source, GAsyncResult* result, gpointer data) {
           auto state = unref(data);
           GError* error = nullptr;
-          bool ok = g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr,
-                                                     &error);
+          bool ok =
+              g_output_stream_write_all_finish(G_OUTPUT_STREAM(source), result, nullptr, &error);
           if (!state->alive || !state->connection) {
             if (error) g_error_free(error);
             return;
@@ -220,6 +221,7 @@ ui::Future<void> ZorvSocketBackendChannel::connect() {
     return ui::failedFuture<void>("A channel connects only once");
   }
   state_->connectStarted = true;
+  if (state_->closed) return ui::failedFuture<void>("Channel was closed while connecting");
   const std::string& address = state_->address;
   debugPrint("Connecting to Socket " + address + "...");
   ui::Promise<void> promise;
@@ -241,7 +243,7 @@ ui::Future<void> ZorvSocketBackendChannel::connect() {
     std::weak_ptr<State> weak = state_;
     isPrivateHost(host).then([weak, promise, host, port](const ui::Future<bool>& local) {
       auto state = weak.lock();
-      if (!state || !state->alive) {
+      if (!state || !state->alive || state->closed) {
         promise.fail("Channel was closed while connecting");
         return;
       }
@@ -270,12 +272,23 @@ void ZorvSocketBackendChannel::send(const Message& message) {
   state_->write(encodeMsgpack(message.toList()));
 }
 
-void ZorvSocketBackendChannel::disconnect() { state_->destroySocket(); }
+void ZorvSocketBackendChannel::disconnect() {
+  // Also ends a connect still in flight: the connection it would open is closed at once.
+  state_->closed = true;
+  g_cancellable_cancel(state_->cancellable);
+  state_->destroySocket();
+}
 
-bool ZorvSocketBackendChannel::isLocalConnection() const { return state_->isLocal; }
+bool ZorvSocketBackendChannel::isLocalConnection() const {
+  return state_->isLocal;
+}
 
-int ZorvSocketBackendChannel::defaultReconnectIntervalMs() const { return state_->intervalMs; }
+int ZorvSocketBackendChannel::defaultReconnectIntervalMs() const {
+  return state_->intervalMs;
+}
 
-const std::string& ZorvSocketBackendChannel::address() const { return state_->address; }
+const std::string& ZorvSocketBackendChannel::address() const {
+  return state_->address;
+}
 
 }  // namespace zorv

@@ -23,6 +23,7 @@ struct ZorvWebSocketBackendChannel::State : std::enable_shared_from_this<State> 
   ChannelDisconnectCallback onDisconnect;
   ChannelMessageCallback onMessage;
   bool alive = true;
+  bool closed = false;  // disconnect() was called: a connect still in flight is abandoned
   bool connectStarted = false;
   bool isLocal = false;
   SoupSession* session = nullptr;
@@ -68,7 +69,7 @@ struct ZorvWebSocketBackendChannel::State : std::enable_shared_from_this<State> 
             pending->promise.fail("WebSocket connect error: " + takeError(error));
             return;
           }
-          if (!state->alive) {
+          if (!state->alive || state->closed) {
             soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
             g_object_unref(conn);
             pending->promise.fail("WebSocket connect error: channel was closed");
@@ -173,7 +174,7 @@ ui::Future<void> ZorvWebSocketBackendChannel::connect() {
   std::weak_ptr<State> weak = state_;
   isPrivateHost(host).then([weak, promise](const ui::Future<bool>& local) {
     auto state = weak.lock();
-    if (!state || !state->alive) {
+    if (!state || !state->alive || state->closed) {
       promise.fail("WebSocket connect error: channel was closed");
       return;
     }
@@ -191,6 +192,9 @@ void ZorvWebSocketBackendChannel::send(const Message& message) {
 }
 
 void ZorvWebSocketBackendChannel::disconnect() {
+  // A connect still in flight is abandoned.
+  state_->closed = true;
+  g_cancellable_cancel(state_->cancellable);
   // Closing our side; the peer's close reply ends the stream and reports the disconnect.
   if (auto* conn = state_->connection) {
     if (soup_websocket_connection_get_state(conn) == SOUP_WEBSOCKET_STATE_OPEN) {
@@ -199,8 +203,12 @@ void ZorvWebSocketBackendChannel::disconnect() {
   }
 }
 
-bool ZorvWebSocketBackendChannel::isLocalConnection() const { return state_->isLocal; }
+bool ZorvWebSocketBackendChannel::isLocalConnection() const {
+  return state_->isLocal;
+}
 
-const std::string& ZorvWebSocketBackendChannel::wsUrl() const { return state_->wsUrl; }
+const std::string& ZorvWebSocketBackendChannel::wsUrl() const {
+  return state_->wsUrl;
+}
 
 }  // namespace zorv

@@ -18,22 +18,25 @@ namespace zorv {
 using DebugPrintHook = std::function<void(std::string_view)>;
 
 namespace detail {
-inline DebugPrintHook& debugPrintHook() {
-  static DebugPrintHook hook;  // empty = print to stdout
-  return hook;
-}
-inline bool& debugPrintSilenced() {
-  static bool silenced = false;
-  return silenced;
+struct DebugPrintState {
+  DebugPrintHook hook;  // empty = print to stdout
+  bool silent = false;
+};
+inline DebugPrintState& debugPrintState() {
+  static DebugPrintState state;
+  return state;
 }
 }  // namespace detail
 
-// False once diagnostics are switched off: lines whose text is costly to build (a whole page
-// or patch) are then not built at all.
-inline bool debugPrintEnabled() { return !detail::debugPrintSilenced(); }
+// False once diagnostics were silenced: callers skip building costly texts (a whole page).
+inline bool debugPrintEnabled() {
+  return !detail::debugPrintState().silent;
+}
 
 inline void debugPrint(std::string_view text) {
-  auto& hook = detail::debugPrintHook();
+  auto& state = detail::debugPrintState();
+  if (state.silent) return;
+  auto& hook = state.hook;
   if (hook) {
     hook(text);
     return;
@@ -43,28 +46,33 @@ inline void debugPrint(std::string_view text) {
   std::fflush(stdout);
 }
 
-// Installs `hook` (an empty hook restores printing to stdout) and returns the previous one.
+// Installs `hook` (an empty hook restores printing to stdout), turns diagnostics back on and
+// returns the previous hook.
 inline DebugPrintHook setDebugPrintHook(DebugPrintHook hook) {
-  detail::debugPrintSilenced() = false;
-  return std::exchange(detail::debugPrintHook(), std::move(hook));
+  auto& state = detail::debugPrintState();
+  state.silent = false;
+  return std::exchange(state.hook, std::move(hook));
 }
 
-// Switches diagnostics off (installing a hook switches them on again).
+// Drops every diagnostic line until the next setDebugPrintHook.
 inline void silenceDebugPrint() {
-  setDebugPrintHook([](std::string_view) {});
-  detail::debugPrintSilenced() = true;
+  auto& state = detail::debugPrintState();
+  state.hook = nullptr;
+  state.silent = true;
 }
 
-// Installs a hook for the scope and restores the previous one after.
+// Installs a hook for the scope and restores the previous state (hook and silence) after.
 class ScopedDebugPrintHook {
  public:
-  explicit ScopedDebugPrintHook(DebugPrintHook hook) : previous_(setDebugPrintHook(std::move(hook))) {}
-  ~ScopedDebugPrintHook() { setDebugPrintHook(std::move(previous_)); }
+  explicit ScopedDebugPrintHook(DebugPrintHook hook) : previous_(detail::debugPrintState()) {
+    setDebugPrintHook(std::move(hook));
+  }
+  ~ScopedDebugPrintHook() { detail::debugPrintState() = std::move(previous_); }
   ScopedDebugPrintHook(const ScopedDebugPrintHook&) = delete;
   ScopedDebugPrintHook& operator=(const ScopedDebugPrintHook&) = delete;
 
  private:
-  DebugPrintHook previous_;
+  detail::DebugPrintState previous_;
 };
 
 }  // namespace zorv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/kestrum/kestrum_platform.h"
+#include "client/launcher/asset_extractor.h"
 #include "client/launcher/launcher.h"
 #include "client/src/utils/debug_print.h"
 #include "support/launcher_fixtures.h"
@@ -226,6 +227,39 @@ TEST_F(LauncherTest, PreparationFailuresShowTheErrorAndStartNothing) {
     EXPECT_EQ(launcher.state().error.rfind(c.error, 0), 0u) << launcher.state().error;
     EXPECT_EQ(lines.back(), "Error starting app: " + launcher.state().error);
     EXPECT_EQ(kestrum->calls, 0);
+  }
+}
+
+TEST_F(LauncherTest, AnArchiveThatCannotServeLeavesNoHashAndACorrectedOneIsUnpacked) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> archive;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"empty file", {}, "Cannot read archive"},
+      {"no main module", makeZip({{"other.py", "x = 1"}}), "holds no main module"},
+  };
+  std::string appDir = home / "data/com.ambrel.gui/zorv/app";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(assets / "app/app.zip", c.archive);
+    writeFile(assets / "app/app.zip.hash", std::string("h1"));
+    {
+      Launcher launcher(platform());
+      EXPECT_EQ(start(launcher, {}), (std::vector<Phase>{Phase::preparing, Phase::failed}));
+      EXPECT_NE(launcher.state().error.find(c.error), std::string::npos) << launcher.state().error;
+      EXPECT_FALSE(pathExists(appDir + "/.hash"));
+      EXPECT_EQ(kestrum->calls, 0);
+    }
+    // The same hash with a sound archive: unpacked this time, not taken as done.
+    setArchive();
+    Launcher launcher(platform());
+    EXPECT_EQ(start(launcher, {}), (std::vector<Phase>{Phase::preparing, Phase::normal}))
+        << launcher.state().error;
+    EXPECT_EQ(readFile(appDir + "/main.pyc"), "code");
+    removeRecursively(home / "data");
+    kestrum->calls = 0;
   }
 }
 

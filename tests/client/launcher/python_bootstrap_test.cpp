@@ -38,8 +38,7 @@ TEST(PythonArgvTextTest, QuotesEachArgumentSoItArrivesUnchanged) {
 TEST(BootstrapScriptTest, SubstitutesThePlaceholdersOnce) {
   std::string script = buildBootstrapScript(R"(C:\cache\{argv}"x.log)", "main", {"--debug"});
   EXPECT_NE(script.find(R"(open("C:\\cache\\{argv}\"x.log", "w+")"), std::string::npos);
-  EXPECT_NE(script.find(R"(runpy.run_module("main", run_name="__main__", alter_sys=True))"),
-            std::string::npos);
+  EXPECT_NE(script.find(R"(run_main_module("main"))"), std::string::npos);
   EXPECT_NE(script.find(R"(sys.argv = ["--debug"])"), std::string::npos);
   EXPECT_EQ(script.find("{outLogFilename}"), std::string::npos);
   EXPECT_EQ(script.find("{module_name}"), std::string::npos);
@@ -129,11 +128,28 @@ TEST(BootstrapScriptTest, ReportsTheProgramsExitCodeAndOutput) {
 }
 
 TEST(BootstrapScriptTest, ArgumentsReachTheProgramUnchanged) {
-  BootstrapRun run = runBootstrap("import sys\nprint(repr(sys.argv[1:]))\n",
-                                  {"prog", R"(say "hi")", R"(C:\dir\)", "two\nlines"});
-  EXPECT_EQ(run.sent, "0");
-  EXPECT_EQ(run.log, R"(['say "hi"', 'C:\\dir\\', 'two\nlines'])"
-                     "\n");
+  // Every argument, the first included, and [""] when there is none; the program still runs
+  // as "__main__" from its own file.
+  const char* program =
+      "import sys, os\n"
+      "print(repr(sys.argv), __name__, os.path.basename(__file__),\n"
+      "      sys.modules['__main__'].__dict__ is globals())\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {{"--debug"}, "['--debug'] __main__ main.py True\n"},
+      {{}, "[''] __main__ main.py True\n"},
+      {{"prog", R"(say "hi")", R"(C:\dir\)", "two\nlines"},
+       R"(['prog', 'say "hi"', 'C:\\dir\\', 'two\nlines'] __main__ main.py True)"
+       "\n"},
+  };
+  for (const auto& c : cases) {
+    BootstrapRun run = runBootstrap(program, c.args);
+    EXPECT_EQ(run.sent, "0");
+    EXPECT_EQ(run.log, c.printed);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "client/src/models/control.h"
 #include "client/src/models/weak_value_map.h"
 #include "support/session_harness.h"
@@ -170,6 +172,98 @@ TEST_F(PatchTest, FailureKeepsEarlierOperations) {
   EXPECT_EQ(col->get<std::int64_t>("a", 0), 1);
   EXPECT_FALSE(col->properties().contains("c"));
   EXPECT_EQ(colCount.count, 1);
+}
+
+TEST_F(PatchTest, CodesOutsideTheTableAreRefusedByTheirFullValue) {
+  auto col = byId(10);
+  // Codes past 32 bits once narrowed to "add" (2^32 + 1) and "replace" (2^32).
+  const Value codes[] = {Value(std::int64_t{4294967297}),
+                         Value(std::int64_t{4294967296}),
+                         Value(std::int64_t{-1}),
+                         Value(4),
+                         Value(INT64_MIN),
+                         Value("1")};
+  for (const Value& code : codes) {
+    SCOPED_TRACE(code.toString());
+    EXPECT_EQ(errorOf(col, {Value::list({0}), Value::list({code, 0, "spacing", 1})}),
+              "Unknown patch operation: " + code.toString());
+    EXPECT_FALSE(col->properties().contains("spacing"));
+  }
+}
+
+// `depth` controls, each the "content" of the one above; ids from `firstId` downwards.
+Value chain(int depth, std::int64_t firstId) {
+  Value inner = Value::map({{"_c", "Leaf"}, {"_i", firstId + depth - 1}});
+  for (int i = depth - 2; i >= 0; --i) {
+    inner = Value::map({{"_c", "Box"}, {"_i", firstId + i}, {"content", inner}});
+  }
+  return inner;
+}
+
+TEST_F(PatchTest, APatchThatWouldMakeTheTreeTooDeepIsRefusedAndTheTreeGoesOn) {
+  // Each patch stays small and shallow; together they would grow the tree without end.
+  patch(root, {Value::list({0}), Value::list({1, 0, "deep", chain(400, 1000)})});
+  auto bottom = byId(1399);
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(bottom->depth(), 400);
+  patch(bottom, {Value::list({0}), Value::list({1, 0, "content", chain(400, 2000)})});
+  bottom = byId(2399);
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(bottom->depth(), 800);
+
+  std::string error =
+      errorOf(bottom, {Value::list({0}), Value::list({1, 0, "content", chain(400, 3000)})});
+  EXPECT_EQ(error, "The control tree would be deeper than 1000 levels");
+  EXPECT_FALSE(bottom->properties().contains("content"));
+  EXPECT_EQ(byId(3000), nullptr);  // nothing of the refused value stays indexed
+  // A plain-map chain is as deep as a control chain.
+  Value maps = Value::map({{"x", 1}});
+  for (int i = 0; i < 300; ++i) maps = Value::map({{"m", maps}});
+  EXPECT_EQ(errorOf(bottom, {Value::list({0}), Value::list({0, 0, "data", maps})}), error);
+  // The same goes for a registration-style merge below the bottom.
+  EXPECT_THROW(bottom->update({{"content", chain(400, 3000)}}, false), ControlError);
+
+  // Smaller changes still apply, and the deep tree reads and compares as any other.
+  patch(bottom, {Value::list({0}), Value::list({1, 0, "content", chain(150, 3000)})});
+  EXPECT_EQ(byId(3149)->depth(), 950);
+  EXPECT_NE(root->toString().find("content"), std::string::npos);
+  EXPECT_TRUE(deepEquals(Value(root->toMap()), Value(root->toMap())));
+}
+
+TEST_F(PatchTest, AMovedSubtreeCarriesItsDepthAndCannotGoPastTheLimit) {
+  patch(root, {Value::list({0}), Value::list({1, 0, "deep", chain(600, 1000)})});
+  auto holder = byId(1599);  // depth 600: its properties sit at 601
+  patch(holder,
+        {Value::list({0}), Value::list({1, 0, "left", chain(300, 2000)}),
+         Value::list({1, 0, "box", Value::map({{"inner", Value::map({})}})}),
+         Value::list({1, 0, "box2", Value::map({{"a", Value::map({{"b", Value::map({})}})}})})});
+  EXPECT_EQ(byId(2299)->depth(), 900);
+  // Node 1: "box"."inner" (entries at 603); node 2: "box2"."a"."b" (entries at 604).
+  auto index = Value::list(
+      {0, Value::map(
+              {{"box", Value::list({3, Value::map({{"inner", Value::list({1})}})})},
+               {"box2",
+                Value::list(
+                    {4, Value::map({{"a", Value::list(
+                                              {5, Value::map({{"b", Value::list({2})}})})}})})}})});
+  patch(holder, {index, Value::list({3, 0, "left", 1, "moved"})});
+  EXPECT_EQ(byId(2000)->depth(), 603);
+  EXPECT_EQ(byId(2299)->depth(), 902);
+
+  // Grown to the last level allowed, the chain may not go one level further down.
+  patch(byId(2299), {Value::list({0}), Value::list({1, 0, "content", chain(97, 3000)})});
+  EXPECT_EQ(byId(3096)->depth(), 999);
+  std::string error = errorOf(holder, {index, Value::list({3, 1, "moved", 2, "y"})});
+  EXPECT_EQ(error, "The control tree would be deeper than 1000 levels");
+  const Value& inner = holder->get("box").asMap()->get("inner");
+  EXPECT_EQ(inner.asMap()->get("moved").asControl(), byId(2000));  // nothing was taken out
+  EXPECT_EQ(byId(3096)->depth(), 999);
+
+  // Moved up first, it has room again.
+  patch(holder, {index, Value::list({3, 1, "moved", 0, "back"})});
+  EXPECT_EQ(byId(3096)->depth(), 997);
+  patch(byId(3096), {Value::list({0}), Value::list({1, 0, "content", chain(2, 4000)})});
+  EXPECT_EQ(byId(4001)->depth(), 999);
 }
 
 TEST_F(PatchTest, ErrorsNameTheOffendingPart) {

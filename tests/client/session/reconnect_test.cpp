@@ -3,7 +3,16 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "client/src/protocol/message_bodies.h"
+#include "client/src/transport/msgpack_codec.h"
+#include "client/src/transport/socket_backend_channel.h"
 #include "client/src/transport/websocket_backend_channel.h"
 #include "support/session_harness.h"
 
@@ -241,6 +250,46 @@ TEST(ReconnectTest, RealChannelsRetryAtTheirOwnIntervals) {
     ASSERT_TRUE(h.runLoopUntil([&] { return countReconnects(h) == 2; })) << c.url;
     EXPECT_EQ(h.backend->reconnectDelayMs(), c.delayMs) << c.url;
   }
+}
+
+TEST(ReconnectTest, DisconnectAbandonsASocketConnectInFlight) {
+  gchar* tmp = g_dir_make_tmp("zorv-connect-XXXXXX", nullptr);
+  std::string dir = tmp;
+  g_free(tmp);
+  std::string path = dir + "/zorv_1.sock";
+  int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+
+  SessionHarness h;  // the loop and clock the channel runs on
+  int messages = 0, disconnects = 0;
+  ZorvSocketBackendChannel channel(
+      path, [&] { ++disconnects; }, [&](const Message&) { ++messages; });
+  auto connected = channel.connect();
+  channel.disconnect();
+  ASSERT_TRUE(h.runLoopUntil([&] { return connected.isReady(); }));
+  EXPECT_TRUE(connected.hasError());
+
+  // A connection that reached the listener anyway is closed from the client's side.
+  int peer = accept(listener, nullptr, nullptr);
+  if (peer >= 0) {
+    timeval bound{10, 0};  // a connection left open fails the test instead of hanging it
+    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    auto bytes = encodeMsgpack(
+        Message(MessageAction::pythonOutput, PythonOutputBody{"late", false}.toMap()).toList());
+    (void)!send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char c;
+    EXPECT_EQ(recv(peer, &c, 1, 0), 0);
+    close(peer);
+  }
+  h.flush();
+  EXPECT_EQ(messages, 0);
+  EXPECT_EQ(disconnects, 0);
+  close(listener);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -124,6 +124,36 @@ TEST(ZorvBackendTest, RegistrationErrorLeavesTheQueueAlone) {
   EXPECT_EQ(ok.backend->queuedMessageCount(), 0u);
 }
 
+TEST(ZorvBackendTest, APagePatchThatCannotBeMergedRefusesTheRegistrationAndKeepsTheQueue) {
+  SessionHarness h;
+  h.start();
+  h.backend->triggerControlEventById(1, "early");
+  std::size_t queued = h.backend->queuedMessageCount();
+  int notified = 0;
+  auto listener = h.backend->addListener([&] { ++notified; });
+  h.registerReply({{"controls", Value::list({Value::map({{"_c", "Text"}, {"_i", "x"}})})}});
+  h.backend->removeListener(listener);
+  EXPECT_FALSE(h.backend->isLoading());
+  EXPECT_EQ(h.backend->error(), "Control id must be an integer: x");
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(h.backend->queuedMessageCount(), queued);
+
+  // Later messages wait behind the queue instead of overtaking it.
+  h.backend->triggerControlEventById(1, "late");
+  EXPECT_EQ(h.sent().size(), 1u);  // the registration request only
+  EXPECT_EQ(h.backend->queuedMessageCount(), queued + 1);
+
+  // The next registration that succeeds delivers all of it, in raising order.
+  h.channel().drop();
+  h.pump(std::chrono::milliseconds(200));
+  h.registerReply();
+  std::vector<std::string> names;
+  for (const auto& e : testing::eventsIn(h.sent())) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(h.backend->queuedMessageCount(), 0u);
+  EXPECT_EQ(h.backend->error(), "");
+}
+
 TEST(ZorvBackendTest, UpdateControlMergesAndSends) {
   SessionHarness h;
   h.startRegistered();
@@ -260,6 +290,29 @@ TEST(ZorvBackendTest, FormatAppErrorMessage) {
   SessionHarness custom(setup);
   EXPECT_EQ(custom.backend->formatAppErrorMessage("x"), "Oh no: x  (see log) x");
   EXPECT_EQ(custom.backend->formatAppErrorMessage("x\ny"), "Oh no: x\r\n\r\ny  (see log) x");
+}
+
+TEST(ZorvBackendTest, DisposeDuringAPendingConnectLeavesNothingListening) {
+  SessionHarness::Setup setup;
+  setup.policy.connects = std::nullopt;
+  SessionHarness h(setup);
+  h.start();
+  auto log = h.channels.back();
+  h.backend->dispose();
+  EXPECT_TRUE(log->disconnectCalled);
+
+  // Whatever the channel still reports afterwards reaches no disposed session.
+  h.channel().completeConnect(true);
+  h.flush();
+  h.receive(MessageAction::pythonOutput, {{"text", "after dispose"}});
+  h.receive(MessageAction::registerClient,
+            {{"session_id", "s1"}, {"page_patch", Value::map({{"title", "late"}})}});
+  h.channel().drop();
+  h.pump(std::chrono::seconds(5));
+  EXPECT_TRUE(h.printed.empty());
+  EXPECT_TRUE(h.sent().empty());
+  EXPECT_FALSE(h.backend->page()->properties().contains("title"));
+  EXPECT_EQ(h.channels.size(), 1u);
 }
 
 TEST(ZorvBackendTest, DisposeStopsEverything) {

@@ -1,6 +1,6 @@
 // Drives the Python-host plugin the way the app does: one process, a main loop, calls on the
 // "kestrum_linux" channel. The script tells this process its exit code through a pipe, and
-// the process then ends with exit() while Python may still be running, as the app does.
+// the process then ends at once while Python may still be running, as the app does.
 //
 //   python_host_child run|twice|return <app-path> <script-file> [NAME=VALUE...]
 //
@@ -44,7 +44,13 @@ void watchExitPipe() {
         int code = n > 0 ? std::atoi(buffer) : 98;
         std::printf("exit %d\n", code);
         std::fflush(stdout);
-        std::exit(code);
+        if (g_returnFromMain) {
+          g_exitCode = code;
+          g_main_loop_quit(g_loop);
+          return G_SOURCE_REMOVE;
+        }
+        // The app's own exit on the program's code: no exit handlers while Python runs.
+        std::_Exit(code);
       },
       nullptr);
 }
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
   if (pipe(g_exitPipe) != 0) return 2;
 
   if (mode == "bad") {
+    g_returnFromMain = true;  // nothing started: the normal exit path, exit handlers and all
     send([](auto& pk) { pk.pack(std::string("not a map")); });
     send([](auto& pk) {
       pk.pack_map(1);

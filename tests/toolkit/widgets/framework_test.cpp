@@ -16,9 +16,11 @@ using Log = std::vector<std::string>;
 // A stateful widget that records its life cycle in `log` under its `name`.
 class Probe : public StatefulWidget {
  public:
-  Probe(Log* log, std::string name, int config = 0, KeyRef key = nullptr,
-        WidgetRef child = nullptr)
-      : StatefulWidget(std::move(key)), log(log), name(std::move(name)), config(config),
+  Probe(Log* log, std::string name, int config = 0, KeyRef key = nullptr, WidgetRef child = nullptr)
+      : StatefulWidget(std::move(key)),
+        log(log),
+        name(std::move(name)),
+        config(config),
         child(std::move(child)) {}
   std::unique_ptr<StateBase> createState() const override;
   Log* log;
@@ -60,11 +62,13 @@ class ProbeState : public State<Probe> {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-std::unique_ptr<StateBase> Probe::createState() const { return std::make_unique<ProbeState>(); }
+std::unique_ptr<StateBase> Probe::createState() const {
+  return std::make_unique<ProbeState>();
+}
 
 TEST(FrameworkTest, StateLifeCycleRunsInOrder) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   tester.pumpWidget(make<Probe>(&log, "a", 1));
   EXPECT_EQ(log, (Log{"a:init", "a:deps", "a:build", "a:postFrame"}));
 
@@ -79,8 +83,8 @@ TEST(FrameworkTest, StateLifeCycleRunsInOrder) {
 }
 
 TEST(FrameworkTest, SetStateRebuildsOnceInTheNextFrame) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   tester.pumpWidget(make<Probe>(&log, "a"));
   auto& state = tester.state<ProbeState>(find::byType<Probe>());
   int builds = state.builds;
@@ -91,12 +95,11 @@ TEST(FrameworkTest, SetStateRebuildsOnceInTheNextFrame) {
   tester.pump();
   EXPECT_EQ(state.builds, builds + 1);
   EXPECT_FALSE(tester.hasScheduledFrame()) << "an idle tree asks for no frames";
-
 }
 
 TEST(FrameworkTest, KeyedChildrenKeepTheirStateWhenReordered) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   auto column = [&](std::vector<int> order) {
     WidgetList children;
     for (int i : order) children.push_back(make<Probe>(&log, std::to_string(i), i, valueKey(i)));
@@ -124,8 +127,8 @@ TEST(FrameworkTest, KeyedChildrenKeepTheirStateWhenReordered) {
 }
 
 TEST(FrameworkTest, UnkeyedChildrenAreMatchedByPositionAndType) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   tester.pumpWidget(make<Column>(WidgetList{make<Probe>(&log, "x"), make<Probe>(&log, "y")}));
   int first = tester.state<ProbeState>(find::byType<Probe>().first()).serial;
   // Same types at the same places: updated in place, whatever their configuration.
@@ -145,8 +148,8 @@ TEST(FrameworkTest, AReplacedStatelessWidgetBuildsWithItsNewConfiguration) {
 }
 
 TEST(FrameworkTest, GlobalKeyMovesStateAndRenderObjectToANewParent) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   auto key = GlobalKey::create();
   auto tree = [&](bool left) {
     WidgetRef moving = make<Probe>(&log, "m", 0, key);
@@ -276,8 +279,8 @@ TEST(FrameworkTest, AFailingBuildShowsAnErrorBoxInPlaceAndTheRestGoesOn) {
 }
 
 TEST(FrameworkTest, BuildsRunShallowestFirstAndEachElementAtMostOncePerFrame) {
+  Log log;  // outlives the tester, whose teardown still records into it
   WidgetTester tester;
-  Log log;
   auto outerWidget = std::make_shared<Probe>(&log, "outer");
   outerWidget->makeChild = [&] { return make<Probe>(&log, "inner"); };
   tester.pumpWidget(outerWidget);
