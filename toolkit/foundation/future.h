@@ -46,19 +46,23 @@ struct StorageOf<void> {
 };
 
 template <class T>
-struct FutureState {
+struct FutureState : std::enable_shared_from_this<FutureState<T>> {
   using Value = typename StorageOf<T>::type;
+  // A waiter receives the state when it runs instead of holding it: a state that kept its own
+  // waiters alive would never be freed when the future is abandoned before it completes.
+  using Waiter = std::function<void(const std::shared_ptr<FutureState>&)>;
   std::optional<Value> value;
   std::exception_ptr error;
   bool done = false;
-  std::vector<std::function<void()>> waiters;
+  std::vector<Waiter> waiters;
 
   bool settle() {
     if (done) return false;
     done = true;
     auto pending = std::move(waiters);
     waiters.clear();
-    for (auto& w : pending) Clock::current().post(std::move(w));
+    auto self = this->shared_from_this();
+    for (auto& w : pending) Clock::current().post([w = std::move(w), self] { w(self); });
     return true;
   }
 };
@@ -96,12 +100,13 @@ class Future {
   // Calls `callback(future)` on the event loop once the future is complete (even when it is
   // complete already).
   void then(std::function<void(const Future<T>&)> callback) const {
-    auto state = state_;
-    auto run = [state, callback = std::move(callback)] { callback(Future<T>(state)); };
-    if (state->done) {
-      Clock::current().post(std::move(run));
+    auto run = [callback = std::move(callback)](const std::shared_ptr<State>& state) {
+      callback(Future<T>(state));
+    };
+    if (state_->done) {
+      Clock::current().post([run = std::move(run), state = state_] { run(state); });
     } else {
-      state->waiters.push_back(std::move(run));
+      state_->waiters.push_back(std::move(run));
     }
   }
 
@@ -114,8 +119,9 @@ class Future {
 
  private:
   friend class Promise<T>;
-  explicit Future(std::shared_ptr<detail::FutureState<T>> state) : state_(std::move(state)) {}
-  std::shared_ptr<detail::FutureState<T>> state_;
+  using State = detail::FutureState<T>;
+  explicit Future(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  std::shared_ptr<State> state_;
 };
 
 template <class T>
@@ -130,14 +136,13 @@ class Promise {
 
   // Completing an already completed promise is harmless and returns false.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool complete(U value) const {
+  requires(!std::is_void_v<U>) bool complete(U value) const {
     if (state_->done) return false;
     state_->value.emplace(std::move(value));
     return state_->settle();
   }
   template <class U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   bool complete() const {
     if (state_->done) return false;
     state_->value.emplace();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@ class AsyncTest : public ::testing::Test {
 
 TEST_F(AsyncTest, TimersRunInDueOrderWhilePumping) {
   std::vector<std::string> log;
-  clock.schedule(milliseconds(30), [&] { log.push_back("30@" + std::to_string(clock.now().count())); });
+  clock.schedule(milliseconds(30),
+                 [&] { log.push_back("30@" + std::to_string(clock.now().count())); });
   clock.schedule(milliseconds(10), [&] {
     log.push_back("10@" + std::to_string(clock.now().count()));
     // Scheduled while pumping and still inside the span: runs in this pump.
-    clock.schedule(milliseconds(5), [&] { log.push_back("15@" + std::to_string(clock.now().count())); });
+    clock.schedule(milliseconds(5),
+                   [&] { log.push_back("15@" + std::to_string(clock.now().count())); });
   });
   auto cancelled = clock.schedule(milliseconds(20), [&] { log.push_back("cancelled"); });
   clock.cancel(cancelled);
@@ -92,6 +95,27 @@ TEST_F(AsyncTest, CoroutinesAwaitFuturesAndCarryErrors) {
   EXPECT_EQ(f.errorMessage(), "Cannot resolve host: nowhere");
 }
 
+TEST_F(AsyncTest, AnAbandonedFutureFreesItsStateAndWhatItsWaitersHold) {
+  auto held = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = held;
+  {
+    Promise<int> p;
+    p.future().then([held](const Future<int>&) {});
+    held.reset();
+  }  // never completed: nothing keeps the state or the waiter alive
+  EXPECT_TRUE(watch.expired());
+
+  // A completed one still hands the callback its value after the promise is gone.
+  int seen = 0;
+  {
+    Promise<int> p;
+    p.future().then([&seen](const Future<int>& f) { seen = f.get(); });
+    p.complete(5);
+  }
+  clock.pump(Duration::zero());
+  EXPECT_EQ(seen, 5);
+}
+
 TEST_F(AsyncTest, TimeoutFailsOnlyWhenTheFutureIsLate) {
   Promise<int> slow, quick;
   auto late = withTimeout(slow.future(), seconds(10), "Timeout waiting");
@@ -109,9 +133,11 @@ TEST_F(AsyncTest, FramesComeFromTheClockAndRunCallbacksInPhaseOrder) {
   auto& scheduler = FrameScheduler::instance();
   scheduler.reset();
   std::vector<std::string> log;
-  int persistent = scheduler.addPersistentFrameCallback([&](Duration) { log.push_back("pipeline"); });
+  int persistent =
+      scheduler.addPersistentFrameCallback([&](Duration) { log.push_back("pipeline"); });
   scheduler.addPostFrameCallback([&](Duration) { log.push_back("post"); });
-  scheduler.scheduleFrameCallback([&](Duration t) { log.push_back("tick@" + std::to_string(t.count())); });
+  scheduler.scheduleFrameCallback(
+      [&](Duration t) { log.push_back("tick@" + std::to_string(t.count())); });
   int cancelled = scheduler.scheduleFrameCallback([&](Duration) { log.push_back("cancelled"); });
   scheduler.cancelFrameCallback(cancelled);
   clock.pump(milliseconds(100));
