@@ -35,16 +35,29 @@ int channel(std::uint32_t argb, int shift) {
 struct EffectFixture {
   Harness h{Size(100, 100)};
   TestBox leaf{Size(100, 100), Color::fromARGB32(kRed)};
-  RenderBoxWithChild* effect = nullptr;
-  void mount(RenderBoxWithChild& box) {
-    effect = &box;
+
+  // Unmounts the effect when it goes out of scope: declared after the effect, it ends first,
+  // while the effect is still alive.
+  class [[nodiscard]] Mounted {
+   public:
+    Mounted(EffectFixture& f, RenderBoxWithChild& box) : f_(f), box_(box) {}
+    ~Mounted() {
+      f_.h.setChild(nullptr);
+      box_.setChild(nullptr);
+    }
+    Mounted(const Mounted&) = delete;
+    Mounted& operator=(const Mounted&) = delete;
+
+   private:
+    EffectFixture& f_;
+    RenderBoxWithChild& box_;
+  };
+
+  Mounted mount(RenderBoxWithChild& box) {
     box.setChild(&leaf);
     h.setChild(&box);
     h.frame();
-  }
-  ~EffectFixture() {
-    h.setChild(nullptr);
-    if (effect) effect->setChild(nullptr);
+    return Mounted(*this, box);
   }
 };
 
@@ -81,7 +94,7 @@ TEST(RenderDecoratedBox, HitsFollowTheDecoratedShape) {
 TEST(RenderOpacity, BlendsTheChildAndSkipsItWhenTransparent) {
   EffectFixture f;
   RenderOpacity opacity(0.5);
-  f.mount(opacity);
+  auto mounted = f.mount(opacity);
   const auto p = f.h.pixel(50, 50);
   EXPECT_NEAR(channel(p, 16), 255, 1);
   EXPECT_NEAR(channel(p, 8), 128, 2);  // half red over white
@@ -109,7 +122,7 @@ TEST(RenderColorFiltered, FiltersTheChildsPixels) {
                                                     0, 1, 0, 0, 0,  //
                                                     1, 0, 0, 0, 0,  //
                                                     0, 0, 0, 1, 0}));
-  f.mount(filtered);
+  auto mounted = f.mount(filtered);
   EXPECT_EQ(f.h.pixel(50, 50), kBlue);
 }
 
@@ -117,7 +130,7 @@ TEST(RenderClips, HardEdgesAreCrispAndAntiAliasedEdgesBlend) {
   {
     EffectFixture f;
     RenderClipRect clip([](Size) { return Rect::fromLTRB(10.5, 10, 60, 60); }, Clip::hardEdge);
-    f.mount(clip);
+    auto mounted = f.mount(clip);
     EXPECT_EQ(f.h.pixel(30, 30), kRed);
     EXPECT_EQ(f.h.pixel(70, 30), kWhite);
     // A hard edge on a half pixel is all or nothing.
@@ -132,7 +145,7 @@ TEST(RenderClips, HardEdgesAreCrispAndAntiAliasedEdgesBlend) {
   {
     EffectFixture f;
     RenderClipOval oval;
-    f.mount(oval);
+    auto mounted = f.mount(oval);
     EXPECT_EQ(f.h.pixel(50, 50), kRed);
     EXPECT_EQ(f.h.pixel(3, 3), kWhite);
     BoxHitTestResult result;
@@ -142,7 +155,7 @@ TEST(RenderClips, HardEdgesAreCrispAndAntiAliasedEdgesBlend) {
   {
     EffectFixture f;
     RenderClipRRect rrect(BorderRadius::circular(30));
-    f.mount(rrect);
+    auto mounted = f.mount(rrect);
     EXPECT_EQ(f.h.pixel(50, 2), kRed);
     EXPECT_EQ(f.h.pixel(2, 2), kWhite);
     EXPECT_EQ(f.h.pixel(97, 97), kWhite);
@@ -202,7 +215,7 @@ TEST(RenderShaderMask, GradientMaskFadesTheChild) {
         return g.createShader(bounds);
       },
       BlendMode::dstIn);
-  f.mount(mask);
+  auto mounted = f.mount(mask);
   const auto left = f.h.pixel(2, 50);
   const auto right = f.h.pixel(97, 50);
   EXPECT_LT(channel(left, 8), 20);    // nearly pure red
