@@ -40,6 +40,22 @@ install_deps() {
   fi
 }
 
+# Test-only reference for the generated color schemes: a pinned npm package bundled into one
+# script (its extensionless imports do not load in Node directly). Never shipped.
+install_color_oracle() {
+  local dir=tests/toolkit/material/oracle
+  command -v npm >/dev/null || { echo "npm is missing: the color oracle tests will fail" >&2; return 0; }
+  if [ ! -d "$dir/node_modules" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules" ]; then
+    npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error ||
+      { echo "color oracle not installed: its tests will fail" >&2; return 0; }
+    touch "$dir/node_modules"
+  fi
+  if [ ! -f "$dir/oracle.bundle.mjs" ] || [ "$dir/oracle.mjs" -nt "$dir/oracle.bundle.mjs" ]; then
+    (cd "$dir" && npx --no-install esbuild oracle.mjs --bundle --platform=node --format=esm \
+      --outfile=oracle.bundle.mjs --log-level=warning)
+  fi
+}
+
 build() {
   # Cache hits across checkouts (CI builds a fresh clone in another directory).
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
@@ -53,7 +69,7 @@ with_display() {
 }
 
 case "${1:-}" in
-  install) install_deps ;;
+  install) install_deps; install_color_oracle ;;
   build) install_deps; build ;;
   run)
     shift
@@ -63,6 +79,7 @@ case "${1:-}" in
     ;;
   test)
     install_deps
+    install_color_oracle
     build
     cd "$BUILD_DIR"
     with_display ctest --output-on-failure -j2 --timeout 600

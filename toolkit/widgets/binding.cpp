@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "toolkit/foundation/frame_scheduler.h"
+#include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/render_object_widget.h"
 
 namespace ui {
@@ -82,18 +83,27 @@ WidgetsBinding::WidgetsBinding(Platform& platform)
   renderView_->prepareInitialFrame(pipelineOwner_);
   frameCallbackId_ =
       FrameScheduler::instance().addPersistentFrameCallback([this](Duration) { drawFrame(); });
+  focusManager_ = std::make_unique<FocusManager>();
+  keyHandler = [this](const KeyEvent& e) { return focusManager_->handleKeyEvent(e); };
+  focusPointerRoute_ =
+      addPointerRoute([this](const PointerEvent& e) { focusManager_->handlePointerEvent(e); });
   platform_.setClient(this);
 }
 
 WidgetsBinding::~WidgetsBinding() {
   platform_.setClient(nullptr);
   FrameScheduler::instance().removePersistentFrameCallback(frameCallbackId_);
+  focusManager_->shutDown();
   if (root_) {
     root_->deactivateRecursively();
     root_->unmountRecursively();
     root_.reset();
   }
   buildOwner_.finalizeTree();
+  // After the tree: the focus widgets take their nodes out of it as they go.
+  removePointerRoute(focusPointerRoute_);
+  keyHandler = nullptr;
+  focusManager_.reset();
   pipelineOwner_.setRootNode(nullptr);
   renderView_.reset();
   if (g_instance == this) g_instance = previousInstance_;
@@ -211,6 +221,10 @@ bool WidgetsBinding::onKeyEvent(const KeyEvent& event) {
     reportFrameworkError(std::string("A key handler failed: ") + e.what());
     return true;
   }
+}
+
+void WidgetsBinding::onFocusChanged(bool focused) {
+  focusManager_->handleViewFocusChanged(focused, Clock::current().now());
 }
 
 // ---- Pointer dispatch ----------------------------------------------------------------------

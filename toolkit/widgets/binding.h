@@ -19,6 +19,7 @@
 
 namespace ui {
 
+class FocusManager;
 class RootElement;
 
 class WidgetsBinding : public PlatformClient {
@@ -40,6 +41,7 @@ class WidgetsBinding : public PlatformClient {
   RenderView& renderView() { return *renderView_; }
   Element* rootElement() const;
   MediaQueryData mediaQueryData() const;
+  FocusManager& focusManager() { return *focusManager_; }
 
   void scheduleFrame();
   // Runs one frame of the pipeline now. The frame scheduler calls it every frame.
@@ -54,7 +56,8 @@ class WidgetsBinding : public PlatformClient {
   // Routes see every pointer event after the hit path did (gesture arenas sweep here).
   int addPointerRoute(std::function<void(const PointerEvent&)> route);
   void removePointerRoute(int id);
-  // Keys go here first (a focus manager installs itself); false lets the host handle them.
+  // Keys go here first; the binding's focus manager is installed. False lets the host
+  // handle them.
   std::function<bool(const KeyEvent&)> keyHandler;
 
   // -- PlatformClient ---------------------------------------------------------------------
@@ -62,6 +65,7 @@ class WidgetsBinding : public PlatformClient {
   void onSettingsChanged() override;
   void onPointerEvent(const PointerEvent& event) override;
   bool onKeyEvent(const KeyEvent& event) override;
+  void onFocusChanged(bool focused) override;
 
  private:
   struct TargetRef {
@@ -106,6 +110,8 @@ class WidgetsBinding : public PlatformClient {
   std::map<int, std::function<void(const PointerEvent&)>> routes_;
   int nextRouteId_ = 1;
   WidgetsBinding* previousInstance_ = nullptr;
+  std::unique_ptr<FocusManager> focusManager_;
+  int focusPointerRoute_ = 0;
 };
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include "toolkit/painting/image.h"
 #include "toolkit/rendering/layer.h"
 #include "toolkit/rendering/render_box.h"
+#include "toolkit/widgets/focus_manager.h"
+#include "toolkit/widgets/hardware_keyboard.h"
 
 namespace ui {
 
@@ -216,6 +218,50 @@ bool WidgetTester::sendKeyUp(const std::string& label, std::uint32_t modifiers) 
   k.label = label;
   k.modifiers = modifiers;
   return platform_->sendKey(k);
+}
+
+bool WidgetTester::sendKeyEvent(KeyEvent event) {
+  event.timeStamp = clock_.now();
+  return platform_->sendKey(event);
+}
+
+bool WidgetTester::pressKey(const std::string& label, std::uint32_t modifiers,
+                            const std::string& character) {
+  static constexpr struct {
+    std::uint32_t bit;
+    const char* label;
+  } kModifierKeys[] = {{KeyModifiers::control, Keys::controlLeft},
+                       {KeyModifiers::alt, Keys::altLeft},
+                       {KeyModifiers::meta, Keys::metaLeft},
+                       {KeyModifiers::shift, Keys::shiftLeft}};
+  // The platform reports the modifiers held before each event, as GDK does.
+  std::uint32_t held = 0;
+  for (const auto& m : kModifierKeys) {
+    if (!(modifiers & m.bit)) continue;
+    sendKeyDown(m.label, held);
+    held |= m.bit;
+  }
+  bool handled = sendKeyDown(label, held, character);
+  sendKeyUp(label, held);
+  for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+    if (!(modifiers & it->bit)) continue;
+    sendKeyUp(it->label, held);
+    held &= ~it->bit;
+  }
+  return handled;
+}
+
+bool WidgetTester::pressTab(bool shift) {
+  return pressKey(Keys::tab, shift ? KeyModifiers::shift : 0);
+}
+
+FocusNode* WidgetTester::primaryFocus() const {
+  return binding_->focusManager().primaryFocus();
+}
+
+Element* WidgetTester::focusedElement() const {
+  FocusNode* node = primaryFocus();
+  return node ? dynamic_cast<Element*>(node->context()) : nullptr;
 }
 
 std::shared_ptr<Image> WidgetTester::frameImage() const { return platform_->lastFrame(); }

@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class FocusNode;
 class Image;
 class RenderBox;
 
@@ -115,6 +116,18 @@ class WidgetTester {
   bool sendKeyDown(const std::string& label, std::uint32_t modifiers = 0,
                    const std::string& character = {});
   bool sendKeyUp(const std::string& label, std::uint32_t modifiers = 0);
+  // Any key event, as the platform would deliver it (stamped with the clock's time).
+  bool sendKeyEvent(KeyEvent event);
+  // Presses and releases `label` with the modifier keys of `modifiers` held around it
+  // (each modifier key goes down before and up after, like fingers on a keyboard).
+  // Returns whether the press was used.
+  bool pressKey(const std::string& label, std::uint32_t modifiers = 0,
+                const std::string& character = {});
+  bool pressTab(bool shift = false);
+  // The node with the primary focus, and the element of its Focus widget (null while only
+  // a scope without a widget has the focus).
+  FocusNode* primaryFocus() const;
+  Element* focusedElement() const;
   void sendPointer(PointerEvent event);
 
   // -- Capture ----------------------------------------------------------------------------
