@@ -87,6 +87,8 @@ WidgetsBinding::WidgetsBinding(Platform& platform)
   keyHandler = [this](const KeyEvent& e) { return focusManager_->handleKeyEvent(e); };
   focusPointerRoute_ =
       addPointerRoute([this](const PointerEvent& e) { focusManager_->handlePointerEvent(e); });
+  gestures_.onError = [](const std::string& m) { reportFrameworkError(m); };
+  addPointerRoute([this](const PointerEvent& e) { gestures_.handleEvent(e); });
   platform_.setClient(this);
 }
 
@@ -109,9 +111,13 @@ WidgetsBinding::~WidgetsBinding() {
   if (g_instance == this) g_instance = previousInstance_;
 }
 
-WidgetsBinding* WidgetsBinding::instance() { return g_instance; }
+WidgetsBinding* WidgetsBinding::instance() {
+  return g_instance;
+}
 
-Element* WidgetsBinding::rootElement() const { return root_.get(); }
+Element* WidgetsBinding::rootElement() const {
+  return root_.get();
+}
 
 MediaQueryData WidgetsBinding::mediaQueryData() const {
   const ViewMetrics& m = platform_.metrics();
@@ -151,8 +157,8 @@ void WidgetsBinding::drawFrame() {
   drawing_ = true;
   buildOwner_.beginFrame();
   std::uint64_t repaintsBefore = pipelineOwner_.stats().layersRepainted;
-  std::uint64_t workBefore = pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints +
-                             buildOwner_.rebuildCount();
+  std::uint64_t workBefore =
+      pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints + buildOwner_.rebuildCount();
   try {
     if (rootNeedsUpdate_) {
       rootNeedsUpdate_ = false;
@@ -187,8 +193,8 @@ void WidgetsBinding::drawFrame() {
   if (rootNeedsUpdate_ || buildOwner_.hasDirtyElements() || pipelineOwner_.hasDirtyNodes()) {
     scheduleFrame();
   }
-  std::uint64_t workAfter = pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints +
-                            buildOwner_.rebuildCount();
+  std::uint64_t workAfter =
+      pipelineOwner_.stats().layouts + pipelineOwner_.stats().paints + buildOwner_.rebuildCount();
   if (workAfter != workBefore) recheckMice();
 }
 
@@ -264,6 +270,13 @@ void WidgetsBinding::dispatch(const PointerEvent& event, const std::vector<Targe
 
 void WidgetsBinding::onPointerEvent(const PointerEvent& raw) {
   PointerEvent event = raw;
+  // A mouse reports each button it presses and releases; a second button joining a press,
+  // or one of two leaving it, changes the press rather than starting or ending one.
+  if (downPaths_.count(event.device) &&
+      (event.change == PointerChange::down ||
+       (event.change == PointerChange::up && event.buttons != 0))) {
+    event.change = PointerChange::move;
+  }
   auto last = lastPositions_.find(event.device);
   if (last != lastPositions_.end()) event.delta = event.position - last->second;
   lastPositions_[event.device] = event.position;
@@ -327,7 +340,7 @@ void WidgetsBinding::updateMouseRegions(const PointerEvent& event, const HitTest
   std::vector<RegionRef> now;
   for (const HitTestEntry& entry : result.path()) {
     if (auto* r = dynamic_cast<MouseTrackerAnnotation*>(entry.target)) {
-      if (r->validForMouseTracker()) now.push_back(RegionRef{r, r->serial()});
+      if (r->validForMouseTracker()) now.push_back(RegionRef{r, r->serial(), entry.transform});
     }
   }
   MouseState& state = mice_[event.device];
@@ -340,11 +353,17 @@ void WidgetsBinding::updateMouseRegions(const PointerEvent& event, const HitTest
     return std::find(v.begin(), v.end(), r) != v.end();
   };
   const std::vector<RegionRef>& inside = state.regions;
+  auto localFor = [&event](const RegionRef& r) {
+    PointerEvent local = event;
+    local.localPosition = r.transform.transformPoint(event.position);
+    return local;
+  };
   // Exits deepest first, enters outermost first: the order a pointer crosses the borders.
+  // A region left behind hears of it in the coordinates it had when last found.
   for (const RegionRef& r : before) {
     if (contains(inside, r) || !TrackedTarget::isAlive(r.region, r.serial)) continue;
     try {
-      r.region->onMouseExit(event);
+      r.region->onMouseExit(localFor(r));
     } catch (const std::exception& e) {
       reportFrameworkError(std::string("A mouse exit handler failed: ") + e.what());
     }
@@ -352,7 +371,7 @@ void WidgetsBinding::updateMouseRegions(const PointerEvent& event, const HitTest
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
     if (contains(before, *it) || !TrackedTarget::isAlive(it->region, it->serial)) continue;
     try {
-      it->region->onMouseEnter(event);
+      it->region->onMouseEnter(localFor(*it));
     } catch (const std::exception& e) {
       reportFrameworkError(std::string("A mouse enter handler failed: ") + e.what());
     }
@@ -390,6 +409,8 @@ int WidgetsBinding::addPointerRoute(std::function<void(const PointerEvent&)> rou
   return id;
 }
 
-void WidgetsBinding::removePointerRoute(int id) { routes_.erase(id); }
+void WidgetsBinding::removePointerRoute(int id) {
+  routes_.erase(id);
+}
 
 }  // namespace ui

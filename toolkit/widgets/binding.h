@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/gestures/gesture_binding.h"
 #include "toolkit/platform/platform.h"
 #include "toolkit/platform/pointer_targets.h"
 #include "toolkit/rendering/pipeline_owner.h"
@@ -53,6 +54,8 @@ class WidgetsBinding : public PlatformClient {
 
   // -- Pointer dispatch -------------------------------------------------------------------
   HitTestResult hitTest(Offset position);
+  // The gesture arena and pointer router that recognizers in this tree join.
+  GestureBinding& gestures() { return gestures_; }
   // Routes see every pointer event after the hit path did (gesture arenas sweep here).
   int addPointerRoute(std::function<void(const PointerEvent&)> route);
   void removePointerRoute(int id);
@@ -76,9 +79,8 @@ class WidgetsBinding : public PlatformClient {
   struct RegionRef {
     MouseTrackerAnnotation* region;
     std::uint64_t serial;
-    bool operator==(const RegionRef& o) const {
-      return region == o.region && serial == o.serial;
-    }
+    Matrix4 transform;  // global -> region, as of the hit test that found it
+    bool operator==(const RegionRef& o) const { return region == o.region && serial == o.serial; }
   };
   struct MouseState {
     PointerEvent last;
@@ -93,6 +95,8 @@ class WidgetsBinding : public PlatformClient {
   WidgetRef wrapApp() const;
 
   Platform& platform_;
+  // Declared early so that it outlives the trees: recognizers leave it when they go.
+  GestureBinding gestures_;
   BuildOwner buildOwner_;
   PipelineOwner pipelineOwner_;
   std::unique_ptr<RenderView> renderView_;

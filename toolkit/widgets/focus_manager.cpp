@@ -391,7 +391,11 @@ void FocusManager::dispatchKey(const KeyEvent& event, bool& handled) {
 }
 
 void FocusManager::handlePointerEvent(const PointerEvent& event) {
-  if (event.change == PointerChange::down) updateHighlightMode(true);
+  // A finger or pen hides focus highlights; a mouse or trackpad is desktop use, where the
+  // highlight stays visible as it does after keyboard use.
+  if (event.change != PointerChange::down) return;
+  updateHighlightMode(event.kind == PointerDeviceKind::touch ||
+                      event.kind == PointerDeviceKind::stylus);
 }
 
 void FocusManager::handleViewFocusChanged(bool focused, Duration timeStamp) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "toolkit/foundation/frame_scheduler.h"
+#include "toolkit/gestures/constants.h"
 #include "toolkit/painting/image.h"
 #include "toolkit/rendering/layer.h"
 #include "toolkit/rendering/render_box.h"
@@ -120,7 +121,9 @@ Rect WidgetTester::getRect(const Finder& finder) const {
   return box.getTransformTo(nullptr).transformRect(Rect::fromOriginSize(Offset(), box.size()));
 }
 
-Size WidgetTester::getSize(const Finder& finder) const { return renderBox(finder).size(); }
+Size WidgetTester::getSize(const Finder& finder) const {
+  return renderBox(finder).size();
+}
 
 void WidgetTester::sendPointer(PointerEvent event) {
   event.timeStamp = clock_.now();
@@ -190,14 +193,60 @@ void WidgetTester::moveMouseOut() {
   mouseInside_ = false;
 }
 
-void WidgetTester::scrollAt(Offset position, Offset scrollDelta) {
+void WidgetTester::scrollAt(Offset position, Offset scrollDelta, std::uint32_t modifiers) {
   PointerEvent e;
   e.change = PointerChange::scroll;
   e.kind = PointerDeviceKind::mouse;
   e.device = kMouseDevice;
   e.position = position;
   e.scrollDelta = scrollDelta;
+  e.modifiers = modifiers;
   sendPointer(e);
+}
+
+void WidgetTester::scaleByWheelAt(Offset position, double factor) {
+  scrollAt(position, Offset(0, -std::log(factor) * kScrollToScaleDistance), KeyModifiers::control);
+}
+
+void WidgetTester::timedDragFrom(Offset start, Offset delta, Duration duration, int steps) {
+  TestGesture g = startGesture(start);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    pump(duration / steps);
+    g.moveTo(start + delta * (double(i) / steps));
+  }
+  g.up();
+}
+
+void WidgetTester::fling(const Finder& finder, Offset delta, double speed) {
+  flingFrom(getCenter(finder), delta, speed);
+}
+
+void WidgetTester::flingFrom(Offset start, Offset delta, double speed) {
+  // Moves every 10 ms, like a pointer sampled at 100 Hz.
+  auto duration = Duration(static_cast<std::int64_t>(delta.distance() / speed * 1e6));
+  int steps = std::max(2, static_cast<int>(duration / milliseconds(10)));
+  timedDragFrom(start, delta, duration, steps);
+}
+
+void WidgetTester::longPress(const Finder& finder, std::uint32_t buttons) {
+  longPressAt(getCenter(finder), buttons);
+}
+
+void WidgetTester::longPressAt(Offset position, std::uint32_t buttons) {
+  TestGesture g = startGesture(position, PointerDeviceKind::mouse, buttons);
+  pump(kLongPressTimeout + milliseconds(10));
+  g.up();
+}
+
+void WidgetTester::doubleTap(const Finder& finder) {
+  doubleTapAt(getCenter(finder));
+}
+
+void WidgetTester::doubleTapAt(Offset position) {
+  tapAt(position);
+  pump(milliseconds(100));
+  tapAt(position);
 }
 
 bool WidgetTester::sendKeyDown(const std::string& label, std::uint32_t modifiers,
@@ -295,8 +344,7 @@ Color WidgetTester::pixelAt(Offset position) const {
                            (std::uint32_t(p[1]) << 8) | std::uint32_t(p[2]));
 }
 
-std::shared_ptr<Image> WidgetTester::captureElement(const Finder& finder,
-                                                    double pixelRatio) const {
+std::shared_ptr<Image> WidgetTester::captureElement(const Finder& finder, double pixelRatio) const {
   RenderObject* ro = &renderObject(finder);
   while (ro && !ro->isRepaintBoundary()) ro = ro->parent();
   if (!ro || !ro->layer()) throw TesterError("Nothing painted for " + finder.description());

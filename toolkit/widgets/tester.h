@@ -109,10 +109,25 @@ class WidgetTester {
   // Presses at the finder's center, moves by `delta` in `steps` moves, releases.
   void drag(const Finder& finder, Offset delta, int steps = 5);
   void dragFrom(Offset start, Offset delta, int steps = 5);
+  // Like dragFrom, with time passing evenly over `duration` (so the release has a velocity).
+  void timedDragFrom(Offset start, Offset delta, Duration duration, int steps = 10);
+  // A drag of `delta` at `speed` pixels per second, released while still moving.
+  void fling(const Finder& finder, Offset delta, double speed);
+  void flingFrom(Offset start, Offset delta, double speed);
+  // A mouse press held until a long press is recognized, then released.
+  void longPress(const Finder& finder, std::uint32_t buttons = PointerButtons::primary);
+  void longPressAt(Offset position, std::uint32_t buttons = PointerButtons::primary);
+  // Two quick clicks in the same place (the double-tap window is left to run out after).
+  void doubleTap(const Finder& finder);
+  void doubleTapAt(Offset position);
+  void rightClick(const Finder& finder) { tap(finder, PointerButtons::secondary); }
+  void rightClickAt(Offset position) { tapAt(position, PointerButtons::secondary); }
+  // Turns the wheel with Ctrl held by as much as scales by `factor`.
+  void scaleByWheelAt(Offset position, double factor);
   // The mouse (without buttons) moves to `position` / leaves the view.
   void hoverAt(Offset position);
   void moveMouseOut();
-  void scrollAt(Offset position, Offset scrollDelta);
+  void scrollAt(Offset position, Offset scrollDelta, std::uint32_t modifiers = 0);
   bool sendKeyDown(const std::string& label, std::uint32_t modifiers = 0,
                    const std::string& character = {});
   bool sendKeyUp(const std::string& label, std::uint32_t modifiers = 0);
@@ -139,8 +154,7 @@ class WidgetTester {
   Color pixelAt(Offset position) const;
   // The nearest repaint boundary at or above the finder's render object, at `pixelRatio`.
   std::shared_ptr<Image> captureElement(const Finder& finder, double pixelRatio = 1.0) const;
-  std::vector<std::uint8_t> captureElementPng(const Finder& finder,
-                                              double pixelRatio = 1.0) const;
+  std::vector<std::uint8_t> captureElementPng(const Finder& finder, double pixelRatio = 1.0) const;
 
   // Problems the framework reported while this tester ran (build errors and the like).
   const std::vector<std::string>& errors() const { return errors_; }

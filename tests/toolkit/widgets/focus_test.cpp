@@ -341,17 +341,23 @@ TEST(FocusTest, HighlightModeFollowsTheLastKindOfInput) {
   std::vector<FocusHighlightMode> seen;
   ListenerRegistration reg(&fm.highlightModeListenable(),
                            [&] { seen.push_back(fm.highlightMode()); });
+  auto touchTap = [&](PointerDeviceKind kind) {
+    TestGesture g = tester.startGesture(Offset(10, 10), kind);
+    g.up();
+  };
   EXPECT_EQ(fm.highlightMode(), FocusHighlightMode::traditional);
-  tester.tapAt(Offset(200, 200));
+  touchTap(PointerDeviceKind::touch);
   tester.pressKey(Keys::arrowDown);
+  touchTap(PointerDeviceKind::stylus);
+  touchTap(PointerDeviceKind::touch);  // no change, no notification
+  tester.tapAt(Offset(200, 200));      // a mouse click is desktop use again
   tester.tapAt(Offset(10, 10));
-  tester.tapAt(Offset(10, 10));  // no change, no notification
-  EXPECT_EQ(seen, (std::vector<FocusHighlightMode>{FocusHighlightMode::touch,
-                                                   FocusHighlightMode::traditional,
-                                                   FocusHighlightMode::touch}));
+  EXPECT_EQ(seen, (std::vector<FocusHighlightMode>{
+                      FocusHighlightMode::touch, FocusHighlightMode::traditional,
+                      FocusHighlightMode::touch, FocusHighlightMode::traditional}));
   fm.setHighlightStrategy(FocusHighlightStrategy::alwaysTraditional);
   EXPECT_EQ(fm.highlightMode(), FocusHighlightMode::traditional);
-  tester.tapAt(Offset(10, 10));
+  touchTap(PointerDeviceKind::touch);
   EXPECT_EQ(fm.highlightMode(), FocusHighlightMode::traditional);
 }
 
