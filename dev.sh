@@ -22,6 +22,20 @@ APT_PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick
 )
 
+# Data-only packages from npm, pinned, into ./node_modules (the codec's test vectors).
+NPM_PACKAGES=(msgpack-test-suite@1.0.0)
+
+install_npm() {
+  local pkg name version
+  for pkg in "${NPM_PACKAGES[@]}"; do
+    name=${pkg%@*} version=${pkg##*@}
+    if ! grep -qs "\"version\": \"$version\"" "node_modules/$name/package.json"; then
+      command -v npm >/dev/null || { echo "npm is needed for $pkg" >&2; exit 1; }
+      npm install --no-save --no-package-lock --no-audit --no-fund --silent "$pkg"
+    fi
+  done
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -38,6 +52,7 @@ install_deps() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+  install_npm
 }
 
 # Test-only reference for the generated color schemes: a pinned npm package bundled into one

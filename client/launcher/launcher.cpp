@@ -102,7 +102,7 @@ ui::Future<std::string> Launcher::prepareApp() {
   if (auto it = std::find(args_.begin(), args_.end(), "--debug"); it != args_.end()) {
     args_.erase(it);
   } else {
-    setDebugPrintHook([](std::string_view) {});
+    silenceDebugPrint();
   }
 
   co_await setupDesktop(platform_.settings.hideWindowOnStart);

@@ -147,9 +147,9 @@ ui::Future<void> ZorvBackend::connect() {
           auto self = weak.lock();
           if (self && self->attempt_ == attempt) self->onDisconnect();
         },
-        [weak, attempt](const Message& message) {
+        [weak, attempt](Message message) {
           auto self = weak.lock();
-          if (self && self->attempt_ == attempt) self->onMessage(message);
+          if (self && self->attempt_ == attempt) self->onMessage(std::move(message));
         });
     channel_->connect().then([weak, attempt, done](const ui::Future<void>& connected) {
       auto self = weak.lock();
@@ -197,7 +197,7 @@ void ZorvBackend::registerClient() {
   send(Message(MessageAction::registerClient, body.toMap()), /*unbuffered=*/true);
 }
 
-void ZorvBackend::onMessage(const Message& message) {
+void ZorvBackend::onMessage(Message message) {
   // The dispatch boundary: a message that cannot be handled is dropped here, with what it
   // changed before failing; the next message is handled as usual.
   try {
@@ -207,15 +207,19 @@ void ZorvBackend::onMessage(const Message& message) {
   }
 }
 
-void ZorvBackend::handleMessage(const Message& message) {
-  debugPrint("Received message: " + message.toString());
+void ZorvBackend::handleMessage(Message& message) {
+  if (debugPrintEnabled()) debugPrint("Received message: " + message.toString());
   const ValueMap& body = *message.body();
+  // A received message is ours alone: its page or patch moves into the tree uncopied.
+  ValueMap* owned = message.ownedBody();
   switch (message.action()) {
     case MessageAction::registerClient:
-      onClientRegistered(RegisterClientResponseBody::fromJson(body));
+      onClientRegistered(owned ? RegisterClientResponseBody::fromJson(std::move(*owned))
+                               : RegisterClientResponseBody::fromJson(body));
       break;
     case MessageAction::patchControl:
-      onPatchControl(PatchControlRequestBody::fromJson(body));
+      onPatchControl(owned ? PatchControlRequestBody::fromJson(std::move(*owned))
+                           : PatchControlRequestBody::fromJson(body));
       break;
     case MessageAction::invokeControlMethod:
       onInvokeMethod(InvokeMethodRequestBody::fromJson(body));
@@ -238,7 +242,11 @@ void ZorvBackend::onClientRegistered(const RegisterClientResponseBody& reply) {
     isLoading_ = false;
     reconnectDelayMs_ = 0;
     error_.clear();
-    page_->update(*reply.pagePatch, true);
+    if (reply.pagePatch.use_count() == 1) {
+      page_->update(std::move(*reply.pagePatch), true);
+    } else {
+      page_->update(*reply.pagePatch, true);
+    }
     debugPrint("Send queue: " + std::to_string(sendQueue_.size()));
     auto queued = std::move(sendQueue_);
     sendQueue_.clear();
@@ -253,7 +261,12 @@ void ZorvBackend::onClientRegistered(const RegisterClientResponseBody& reply) {
 
 void ZorvBackend::onPatchControl(const PatchControlRequestBody& body) {
   if (ControlPtr control = index_.get(body.id)) {
-    control->applyPatch(*body.patch, shared_from_this(), true);
+    // A patch list the body alone holds (fresh or taken over) may give its values away.
+    if (body.patch.use_count() == 1) {
+      control->applyPatch(std::move(*body.patch), shared_from_this(), true);
+    } else {
+      control->applyPatch(*body.patch, shared_from_this(), true);
+    }
   }
 }
 

@@ -129,8 +129,8 @@ class ZorvBackend : public ControlBackend,
   void init();
 
   void registerClient();
-  void onMessage(const Message& message);
-  void handleMessage(const Message& message);
+  void onMessage(Message message);
+  void handleMessage(Message& message);
   void onClientRegistered(const RegisterClientResponseBody& reply);
   void onPatchControl(const PatchControlRequestBody& body);
   void onInvokeMethod(const InvokeMethodRequestBody& request);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "embedding/src/main_loop.h"
 #include "embedding/src/registry_app_side.h"
 #include "embedding/src/view_internal.h"
 
@@ -12,6 +13,7 @@ namespace ambrel {
 namespace {
 
 void setViewCallbacks(AmbrelEmbedder* e, const AmbrelViewCallbacks* callbacks) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget) return;
   e->callbacks = AmbrelViewCallbacks{};
   e->hasCallbacks = callbacks != nullptr;
@@ -27,16 +29,20 @@ void setViewCallbacks(AmbrelEmbedder* e, const AmbrelViewCallbacks* callbacks) {
         auto* e = static_cast<AmbrelEmbedder*>(data);
         sendMetrics(e, true);
         sendSettings(e);
+        e->sentLifecycle = -1;
+        sendLifecycle(e);
         return G_SOURCE_REMOVE;
       },
       e);
 }
 
 void requestFrame(AmbrelEmbedder* e) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   scheduleFrame(e);
 }
 
 void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, int stride) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
   if (!e->frame || cairo_image_surface_get_width(e->frame) != width ||
       cairo_image_surface_get_height(e->frame) != height) {
@@ -52,10 +58,12 @@ void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, in
                 static_cast<std::size_t>(width) * 4);
   }
   cairo_surface_mark_dirty(e->frame);
-  gtk_widget_queue_draw(e->widget);
+  // A frame presented from inside the view's drawing is drawn by that same pass.
+  if (!e->drawing) gtk_widget_queue_draw(e->widget);
 }
 
 void setCursor(AmbrelEmbedder* e, const char* name) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget) return;
   GdkWindow* window = gtk_widget_get_window(e->widget);
   if (!window) return;
@@ -69,9 +77,9 @@ void setCursor(AmbrelEmbedder* e, const char* name) {
 }
 
 void imeSetEnabled(AmbrelEmbedder* e, bool enabled) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget || e->imeEnabled == enabled) return;
   e->imeEnabled = enabled;
-  e->imConsumedKeys.clear();
   if (enabled) {
     if (gtk_widget_has_focus(e->widget)) gtk_im_context_focus_in(e->im);
   } else {
@@ -81,6 +89,7 @@ void imeSetEnabled(AmbrelEmbedder* e, bool enabled) {
 }
 
 void imeSetCursorRect(AmbrelEmbedder* e, double x, double y, double width, double height) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget) return;
   GdkRectangle rect{static_cast<int>(x), static_cast<int>(y), std::max(1, static_cast<int>(width)),
                     std::max(1, static_cast<int>(height))};
@@ -88,21 +97,57 @@ void imeSetCursorRect(AmbrelEmbedder* e, double x, double y, double width, doubl
 }
 
 void imeSetSurrounding(AmbrelEmbedder* e, const char* text, int cursorChars) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget) return;
   e->surrounding = text ? text : "";
   e->surroundingCursor = cursorChars;
 }
 
+void imeSetPurpose(AmbrelEmbedder* e, AmbrelInputPurpose purpose) {
+  AMBREL_REQUIRE_MAIN_THREAD();
+  if (!e->widget) return;
+  GtkInputPurpose p = GTK_INPUT_PURPOSE_FREE_FORM;
+  auto hints = GTK_INPUT_HINT_NONE;
+  switch (purpose) {
+    case AMBREL_INPUT_PURPOSE_PASSWORD:
+      // Input methods leave password fields out of their learning and suggestions.
+      p = GTK_INPUT_PURPOSE_PASSWORD;
+      hints = static_cast<GtkInputHints>(GTK_INPUT_HINT_NO_SPELLCHECK | GTK_INPUT_HINT_NO_EMOJI);
+      break;
+    case AMBREL_INPUT_PURPOSE_NUMBER:
+      p = GTK_INPUT_PURPOSE_NUMBER;
+      break;
+    case AMBREL_INPUT_PURPOSE_PHONE:
+      p = GTK_INPUT_PURPOSE_PHONE;
+      break;
+    case AMBREL_INPUT_PURPOSE_EMAIL:
+      p = GTK_INPUT_PURPOSE_EMAIL;
+      break;
+    case AMBREL_INPUT_PURPOSE_URL:
+      p = GTK_INPUT_PURPOSE_URL;
+      break;
+    case AMBREL_INPUT_PURPOSE_MULTILINE:
+      hints = GTK_INPUT_HINT_SPELLCHECK;
+      break;
+    default:
+      break;
+  }
+  g_object_set(e->im, "input-purpose", p, "input-hints", hints, nullptr);
+}
+
 const char* assetsDir(AmbrelEmbedder* e) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   return e->assetsDir.c_str();
 }
 
 const char* executablePath(AmbrelEmbedder* e) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   return e->executablePath.c_str();
 }
 
 void invokeMethod(AmbrelEmbedder* e, const char* channel, const uint8_t* call, size_t length,
                   AmbrelReplyCallback reply, void* userData) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->registry) {
     // The view is gone; still answer so that the caller's wait ends.
     struct Pending {
@@ -126,6 +171,7 @@ void invokeMethod(AmbrelEmbedder* e, const char* channel, const uint8_t* call, s
 
 void setMethodHandler(AmbrelEmbedder* e, const char* channel, AmbrelAppMethodHandler handler,
                       void* userData) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (e->registry) registrySetAppHandler(e->registry, channel, handler, userData);
 }
 
@@ -147,6 +193,7 @@ void fillEmbedderApi(AmbrelEmbedder* e) {
   api.executable_path = executablePath;
   api.invoke_method = invokeMethod;
   api.set_method_handler = setMethodHandler;
+  api.ime_set_purpose = imeSetPurpose;
 }
 
 }  // namespace ambrel

@@ -95,7 +95,11 @@ std::string keyLabel(guint keyval) {
 }
 
 std::string keyCharacter(guint keyval, GdkModifierType state) {
-  if (state & (GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_META_MASK)) return {};
+  // Alt chords are shortcuts too. AltGr (Mod5, ISO_Level3_Shift) is how many layouts type
+  // "@" or "€" and keeps its text.
+  if (state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK | GDK_MOD4_MASK)) {
+    return {};
+  }
   gunichar c = gdk_keyval_to_unicode(keyval);
   if (c == 0 || !g_unichar_isprint(c)) return {};
   return utf8(c);
@@ -106,7 +110,10 @@ std::uint32_t modifiersFromState(GdkModifierType state) {
   if (state & GDK_SHIFT_MASK) m |= AMBREL_MOD_SHIFT;
   if (state & GDK_CONTROL_MASK) m |= AMBREL_MOD_CONTROL;
   if (state & GDK_MOD1_MASK) m |= AMBREL_MOD_ALT;
-  if (state & (GDK_SUPER_MASK | GDK_META_MASK)) m |= AMBREL_MOD_META;
+  // Pointer events carry the raw Mod4 bit for Super, key events also GDK's virtual one.
+  if (state & (GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK | GDK_MOD4_MASK)) {
+    m |= AMBREL_MOD_META;
+  }
   if (state & GDK_LOCK_MASK) m |= AMBREL_MOD_CAPS_LOCK;
   if (state & GDK_MOD2_MASK) m |= AMBREL_MOD_NUM_LOCK;
   return m;

@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace ambrel {
 
@@ -17,6 +19,27 @@ void postToMainLoop(std::function<void()> task) {
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+}  // namespace ambrel
+
+namespace ambrel {
+
+namespace {
+std::atomic<bool> g_haveMainThread{false};
+std::thread::id g_mainThread;
+}  // namespace
+
+void rememberMainThread() {
+  if (g_haveMainThread.load(std::memory_order_acquire)) return;
+  g_mainThread = std::this_thread::get_id();
+  g_haveMainThread.store(true, std::memory_order_release);
+}
+
+bool onMainThread() {
+  // Before any view or registry exists there is no host state to protect.
+  return !g_haveMainThread.load(std::memory_order_acquire) ||
+         std::this_thread::get_id() == g_mainThread;
 }
 
 }  // namespace ambrel

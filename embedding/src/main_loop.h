@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glib.h>
+
 #include <functional>
 
 namespace ambrel {
@@ -9,3 +11,21 @@ namespace ambrel {
 void postToMainLoop(std::function<void()> task);
 
 }  // namespace ambrel
+
+namespace ambrel {
+
+// The thread that runs GTK, remembered when the first view or registry is made. The host's
+// state has no locks, so every C entry point checks that it is called from there.
+void rememberMainThread();
+bool onMainThread();
+
+}  // namespace ambrel
+
+// Refuses a call from another thread with a critical message naming the entry point.
+#define AMBREL_REQUIRE_MAIN_THREAD(...)                                                   \
+  do {                                                                                    \
+    if (!::ambrel::onMainThread()) {                                                      \
+      g_critical("%s was called off the GTK main thread; the call is refused", __func__); \
+      return __VA_ARGS__;                                                                 \
+    }                                                                                     \
+  } while (0)

@@ -144,6 +144,8 @@ void registrySetAppHandler(AmbrelPluginRegistry* registry, const char* channel,
 extern "C" {
 
 AmbrelPluginRegistry* ambrel_plugin_registry_new(GtkWidget* view, GtkWindow* window) {
+  ambrel::rememberMainThread();
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   auto* registry = new AmbrelPluginRegistry();
   registry->core->view = view;
   registry->core->window = window;
@@ -151,6 +153,7 @@ AmbrelPluginRegistry* ambrel_plugin_registry_new(GtkWidget* view, GtkWindow* win
 }
 
 void ambrel_plugin_registry_free(AmbrelPluginRegistry* registry) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!registry) return;
   auto core = registry->core;
   core->closed = true;
@@ -173,28 +176,34 @@ void ambrel_plugin_registry_free(AmbrelPluginRegistry* registry) {
 
 AmbrelPluginRegistrar* ambrel_plugin_registry_get_registrar_for_plugin(
     AmbrelPluginRegistry* registry, const char* plugin_name) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   if (!registry) return nullptr;
   return new AmbrelPluginRegistrar{registry->core, plugin_name ? plugin_name : "", 1};
 }
 
 AmbrelPluginRegistrar* ambrel_plugin_registrar_ref(AmbrelPluginRegistrar* registrar) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   if (registrar) ++registrar->refs;
   return registrar;
 }
 
 void ambrel_plugin_registrar_unref(AmbrelPluginRegistrar* registrar) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (registrar && --registrar->refs == 0) delete registrar;
 }
 
 const char* ambrel_plugin_registrar_get_name(AmbrelPluginRegistrar* registrar) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   return registrar ? registrar->name.c_str() : nullptr;
 }
 
 GtkWidget* ambrel_plugin_registrar_get_view(AmbrelPluginRegistrar* registrar) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   return registrar ? registrar->core->view : nullptr;
 }
 
 GtkWindow* ambrel_plugin_registrar_get_window(AmbrelPluginRegistrar* registrar) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   if (!registrar) return nullptr;
   if (registrar->core->window) return registrar->core->window;
   // A view learns its window only when it is added to one.
@@ -209,6 +218,7 @@ void ambrel_plugin_registrar_set_method_handler(AmbrelPluginRegistrar* registrar
                                                 const char* channel,
                                                 AmbrelMethodCallHandler handler, void* user_data,
                                                 GDestroyNotify destroy) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!registrar || !channel) return;
   auto& core = *registrar->core;
   if (core.closed || !handler) {
@@ -224,13 +234,23 @@ void ambrel_plugin_registrar_set_method_handler(AmbrelPluginRegistrar* registrar
 }
 
 const char* ambrel_method_call_get_channel(AmbrelMethodCall* call) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   return call ? call->state->channel.c_str() : nullptr;
 }
 
 void ambrel_method_call_respond(AmbrelMethodCall* call, const uint8_t* reply, size_t length) {
   if (!call) return;
   std::unique_ptr<AmbrelMethodCall> owned(call);
-  answer(owned->state, Bytes(reply, reply + length));
+  Bytes bytes(reply, reply + length);
+  if (!ambrel::onMainThread()) {
+    // A plugin working on its own thread answers from there; the call's state belongs to the
+    // main loop, so the answer is recorded there.
+    ambrel::postToMainLoop([state = owned->state, bytes = std::move(bytes)]() mutable {
+      answer(state, std::move(bytes));
+    });
+    return;
+  }
+  answer(owned->state, std::move(bytes));
 }
 
 void ambrel_method_call_respond_error(AmbrelMethodCall* call, const char* code,
@@ -242,6 +262,7 @@ void ambrel_method_call_respond_error(AmbrelMethodCall* call, const char* code,
 void ambrel_plugin_registrar_send_to_app(AmbrelPluginRegistrar* registrar, const char* channel,
                                          const uint8_t* call, size_t length,
                                          AmbrelPluginReplyCallback reply, void* user_data) {
+  AMBREL_REQUIRE_MAIN_THREAD();
   if (!registrar) return;
   auto state = std::make_shared<CallState>();
   state->channel = channel ? channel : "";

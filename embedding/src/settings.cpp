@@ -12,7 +12,29 @@ namespace {
 
 constexpr const char* kInterfaceSchema = "org.gnome.desktop.interface";
 
-bool preferDark() {
+constexpr const char* kPortalNamespace = "org.freedesktop.appearance";
+
+bool hasKey(GSettings* settings, const char* key) {
+  if (!settings) return false;
+  GSettingsSchema* schema = nullptr;
+  g_object_get(settings, "settings-schema", &schema, nullptr);
+  bool has = schema && g_settings_schema_has_key(schema, key);
+  if (schema) g_settings_schema_unref(schema);
+  return has;
+}
+
+// The desktop's dark preference: the settings portal's answer (what sandboxed and
+// non-GNOME desktops publish), else GNOME's "color-scheme", else a dark GTK theme.
+bool preferDark(AmbrelEmbedder* e) {
+  if (e->portalColorScheme == 1) return true;
+  if (e->portalColorScheme == 2) return false;
+  if (hasKey(e->interfaceSettings, "color-scheme")) {
+    gchar* scheme = g_settings_get_string(e->interfaceSettings, "color-scheme");
+    const bool known = scheme && g_strcmp0(scheme, "default") != 0;
+    const bool dark = g_strcmp0(scheme, "prefer-dark") == 0;
+    g_free(scheme);
+    if (known) return dark;
+  }
   GtkSettings* settings = gtk_settings_get_default();
   if (!settings) return false;
   gboolean dark = FALSE;
@@ -24,12 +46,80 @@ bool preferDark() {
   return result;
 }
 
+// The resolution GTK itself draws text at: the desktop's dpi with GDK_DPI_SCALE applied
+// (which "gtk-xft-dpi" alone leaves out, doubling text under GDK_SCALE=2 setups).
 double textScale() {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return 1.0;
-  gint dpi = 0;  // 1024 × dots per inch, or -1 for the default
-  g_object_get(settings, "gtk-xft-dpi", &dpi, nullptr);
-  return dpi > 0 ? dpi / 1024.0 / 96.0 : 1.0;
+  GdkScreen* screen = gdk_screen_get_default();
+  const double dpi = screen ? gdk_screen_get_resolution(screen) : -1;
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+std::uint32_t unboxColorScheme(GVariant* value) {
+  // Read answers a variant inside a variant; SettingChanged sends one level.
+  GVariant* v = g_variant_ref(value);
+  while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
+    GVariant* inner = g_variant_get_variant(v);
+    g_variant_unref(v);
+    v = inner;
+  }
+  std::uint32_t scheme =
+      g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32) ? g_variant_get_uint32(v) : 0;
+  g_variant_unref(v);
+  return scheme;
+}
+
+void onPortalSignal(GDBusProxy*, gchar*, gchar* signal, GVariant* parameters, gpointer data) {
+  auto* e = static_cast<AmbrelEmbedder*>(data);
+  if (g_strcmp0(signal, "SettingChanged") != 0) return;
+  const gchar* ns = nullptr;
+  const gchar* key = nullptr;
+  GVariant* value = nullptr;
+  g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
+  if (g_strcmp0(ns, kPortalNamespace) == 0 && g_strcmp0(key, "color-scheme") == 0) {
+    e->portalColorScheme = static_cast<int>(unboxColorScheme(value));
+    sendSettings(e);
+  }
+  g_variant_unref(value);
+}
+
+void onPortalRead(GObject* source, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_proxy_call_finish(G_DBUS_PROXY(source), result, &error);
+  if (!reply) {
+    g_error_free(error);  // no portal, or it does not know the key: the other sources stand
+    return;
+  }
+  auto* e = static_cast<AmbrelEmbedder*>(data);
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  e->portalColorScheme = static_cast<int>(unboxColorScheme(value));
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  sendSettings(e);
+}
+
+void onPortalProxy(GObject*, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  GDBusProxy* proxy = g_dbus_proxy_new_for_bus_finish(result, &error);
+  if (!proxy) {
+    g_error_free(error);
+    return;
+  }
+  auto* e = static_cast<AmbrelEmbedder*>(data);
+  e->portal = proxy;
+  e->settingsHandlers.emplace_back(
+      proxy, g_signal_connect(proxy, "g-signal", G_CALLBACK(onPortalSignal), e));
+  g_dbus_proxy_call(proxy, "Read", g_variant_new("(ss)", kPortalNamespace, "color-scheme"),
+                    G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, e->portalCancel, onPortalRead, e);
+}
+
+// Only a bus that is already there: asking GIO for the session bus otherwise starts one.
+bool sessionBusRunning() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+  gchar* path = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+  bool exists = g_file_test(path, G_FILE_TEST_EXISTS);
+  g_free(path);
+  return exists;
 }
 
 // "en_US.UTF-8" → "en-US"; GLib lists each locale with its less specific variants too.
@@ -55,13 +145,13 @@ void onChanged(gpointer data) {
 void sendSettings(AmbrelEmbedder* e) {
   if (!e->widget || !e->hasCallbacks || !e->callbacks.settings) return;
   bool use24h = false;
-  if (e->interfaceSettings) {
+  if (hasKey(e->interfaceSettings, "clock-format")) {
     gchar* format = g_settings_get_string(e->interfaceSettings, "clock-format");
     use24h = format && g_strcmp0(format, "24h") == 0;
     g_free(format);
   }
   std::string list = locales();
-  e->callbacks.settings(e->callbacks.user_data, preferDark(), use24h, list.c_str(), textScale());
+  e->callbacks.settings(e->callbacks.user_data, preferDark(e), use24h, list.c_str(), textScale());
 }
 
 void connectSettings(AmbrelEmbedder* e) {
@@ -70,17 +160,29 @@ void connectSettings(AmbrelEmbedder* e) {
   if (source) {
     GSettingsSchema* schema = g_settings_schema_source_lookup(source, kInterfaceSchema, TRUE);
     if (schema) {
-      if (g_settings_schema_has_key(schema, "clock-format")) {
-        e->interfaceSettings = g_settings_new(kInterfaceSchema);
-      }
+      e->interfaceSettings = g_settings_new(kInterfaceSchema);
       g_settings_schema_unref(schema);
     }
   }
-  if (e->interfaceSettings) {
+  for (const char* key : {"clock-format", "color-scheme"}) {
+    if (!hasKey(e->interfaceSettings, key)) continue;
+    std::string signal = std::string("changed::") + key;
     e->settingsHandlers.emplace_back(
         e->interfaceSettings,
-        g_signal_connect_swapped(e->interfaceSettings, "changed::clock-format",
-                                 G_CALLBACK(onChanged), e));
+        g_signal_connect_swapped(e->interfaceSettings, signal.c_str(), G_CALLBACK(onChanged), e));
+  }
+  if (GdkScreen* screen = gdk_screen_get_default()) {
+    e->settingsHandlers.emplace_back(
+        screen, g_signal_connect_swapped(screen, "notify::resolution", G_CALLBACK(onChanged), e));
+  }
+  if (sessionBusRunning()) {
+    e->portalCancel = g_cancellable_new();
+    g_dbus_proxy_new_for_bus(
+        G_BUS_TYPE_SESSION,
+        static_cast<GDBusProxyFlags>(G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES |
+                                     G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START),
+        nullptr, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.portal.Settings", e->portalCancel, onPortalProxy, e);
   }
   if (GtkSettings* settings = gtk_settings_get_default()) {
     for (const char* signal : {"notify::gtk-application-prefer-dark-theme",
@@ -94,6 +196,9 @@ void connectSettings(AmbrelEmbedder* e) {
 void disconnectSettings(AmbrelEmbedder* e) {
   for (auto& [object, id] : e->settingsHandlers) g_signal_handler_disconnect(object, id);
   e->settingsHandlers.clear();
+  if (e->portalCancel) g_cancellable_cancel(e->portalCancel);
+  g_clear_object(&e->portalCancel);
+  g_clear_object(&e->portal);
   g_clear_object(&e->interfaceSettings);
 }
 

@@ -1,8 +1,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "embedding/src/main_loop.h"
 #include "embedding/src/project_internal.h"
 #include "embedding/src/view_internal.h"
 
@@ -86,6 +88,7 @@ gboolean startApp(gpointer data) {
 void onRealize(GtkWidget* widget, gpointer) {
   AmbrelEmbedder* e = embedderOf(widget);
   gtk_im_context_set_client_window(e->im, gtk_widget_get_window(widget));
+  connectLifecycle(e);
   // Started from the main loop rather than here so that the host finishes setting up
   // (plugins, focus) before the app's first calls arrive.
   if (!e->appStarted && e->startSource == 0) e->startSource = g_idle_add(startApp, e);
@@ -124,19 +127,64 @@ void drawMessage(AmbrelEmbedder* e, cairo_t* cr) {
   g_object_unref(layout);
 }
 
+// The app learns a new size during GTK's layout, just before this draw; the frame it holds
+// is still the old size. Rather than show it (stale, with black beyond it) the view asks
+// the app for the frame it requested now, inside this draw, and shows that.
+void renderFrameNow(AmbrelEmbedder* e) {
+  if (!e->frameRequested || !e->hasCallbacks || !e->callbacks.frame) return;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(e->widget);
+  auto time = static_cast<std::uint64_t>(clock ? gdk_frame_clock_get_frame_time(clock)
+                                               : g_get_monotonic_time());
+  cancelFrameRequest(e);
+  e->drawing = true;
+  e->callbacks.frame(e->callbacks.user_data, time);
+  e->drawing = false;
+}
+
+bool frameFits(AmbrelEmbedder* e, int width, int height) {
+  return e->frame && cairo_image_surface_get_width(e->frame) >= width &&
+         cairo_image_surface_get_height(e->frame) >= height;
+}
+
 gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer) {
   AmbrelEmbedder* e = embedderOf(widget);
   if (!e->loadError.empty()) {
     drawMessage(e, cr);
     return TRUE;
   }
-  if (!e->frame) return FALSE;
   double ratio = e->sentRatio > 0 ? e->sentRatio : gtk_widget_get_scale_factor(widget);
+  const int width = static_cast<int>(std::ceil(gtk_widget_get_allocated_width(widget) * ratio));
+  const int height = static_cast<int>(std::ceil(gtk_widget_get_allocated_height(widget) * ratio));
+  if (!frameFits(e, width, height)) renderFrameNow(e);
+  if (!e->widget || !e->frame) return FALSE;
   cairo_save(cr);
   cairo_scale(cr, 1.0 / ratio, 1.0 / ratio);
+  if (!frameFits(e, width, height)) {
+    // Still short (the app did not keep up): the room beyond the frame gets the frame's
+    // corner color, which is the page background far more often than black is.
+    cairo_surface_flush(e->frame);
+    const int fw = cairo_image_surface_get_width(e->frame);
+    const int fh = cairo_image_surface_get_height(e->frame);
+    const unsigned char* data = cairo_image_surface_get_data(e->frame);
+    std::uint32_t corner = 0xFFFFFFFFu;
+    if (data && fw > 0 && fh > 0) {
+      std::memcpy(
+          &corner,
+          data + static_cast<std::ptrdiff_t>(fh - 1) * cairo_image_surface_get_stride(e->frame) +
+              static_cast<std::ptrdiff_t>(fw - 1) * 4,
+          4);
+    }
+    const double a = (corner >> 24) / 255.0;
+    auto channel = [&](int shift) { return a > 0 ? ((corner >> shift) & 0xFF) / 255.0 / a : 0; };
+    cairo_set_source_rgba(cr, channel(16), channel(8), channel(0), a);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+  }
   cairo_set_source_surface(cr, e->frame, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
+  cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(e->frame),
+                  cairo_image_surface_get_height(e->frame));
+  cairo_fill(cr);
   cairo_restore(cr);
   return TRUE;
 }
@@ -148,6 +196,7 @@ void onDestroy(GtkWidget* widget, gpointer) {
   e->startSource = 0;
   cancelFrameRequest(e);
   disconnectSettings(e);
+  disconnectLifecycle(e);
   ambrel_plugin_registry_free(e->registry);
   e->registry = nullptr;
   if (e->frame) cairo_surface_destroy(e->frame);
@@ -210,9 +259,74 @@ void onUnmap(GtkWidget* widget, gpointer) {
     cancelFrameRequest(e);
     scheduleFrame(e);
   }
+  // A hidden view sees no release and no leave.
+  cancelPointer(e);
+  e->pointerAdded = false;
+  e->scrollActive = false;
+  sendLifecycle(e);
+}
+
+void onMap(GtkWidget* widget, gpointer) {
+  sendLifecycle(embedderOf(widget));
+}
+
+gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer data) {
+  sendLifecycle(static_cast<AmbrelEmbedder*>(data));
+  return FALSE;
+}
+
+gboolean onMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  sendLifecycle(static_cast<AmbrelEmbedder*>(data));
+  return FALSE;
+}
+
+void onActiveChanged(GObject*, GParamSpec*, gpointer data) {
+  sendLifecycle(static_cast<AmbrelEmbedder*>(data));
 }
 
 }  // namespace
+
+void sendLifecycle(AmbrelEmbedder* e) {
+  if (!e->widget || !e->hasCallbacks || !e->callbacks.lifecycle) return;
+  AmbrelLifecycle state = AMBREL_LIFECYCLE_HIDDEN;
+  GtkWidget* top = gtk_widget_get_toplevel(e->widget);
+  if (gtk_widget_get_mapped(e->widget) && GTK_IS_WINDOW(top)) {
+    GdkWindow* window = gtk_widget_get_window(top);
+    const int windowState = window ? gdk_window_get_state(window) : 0;
+    if (!(windowState & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN))) {
+      state = gtk_window_is_active(GTK_WINDOW(top)) ? AMBREL_LIFECYCLE_RESUMED
+                                                    : AMBREL_LIFECYCLE_INACTIVE;
+    }
+  }
+  if (static_cast<int>(state) == e->sentLifecycle) return;
+  e->sentLifecycle = static_cast<int>(state);
+  e->callbacks.lifecycle(e->callbacks.user_data, state);
+}
+
+void connectLifecycle(AmbrelEmbedder* e) {
+  GtkWidget* top = gtk_widget_get_toplevel(e->widget);
+  if (!GTK_IS_WINDOW(top) || top == e->toplevel) return;
+  disconnectLifecycle(e);
+  e->toplevel = top;
+  g_object_add_weak_pointer(G_OBJECT(top), reinterpret_cast<gpointer*>(&e->toplevel));
+  e->toplevelHandlers.push_back(
+      g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), e));
+  e->toplevelHandlers.push_back(
+      g_signal_connect(top, "notify::is-active", G_CALLBACK(onActiveChanged), e));
+  // The window's state leaves "withdrawn" only when the server has mapped it.
+  for (const char* signal : {"map-event", "unmap-event"}) {
+    e->toplevelHandlers.push_back(g_signal_connect(top, signal, G_CALLBACK(onMapEvent), e));
+  }
+}
+
+void disconnectLifecycle(AmbrelEmbedder* e) {
+  if (e->toplevel) {
+    for (gulong id : e->toplevelHandlers) g_signal_handler_disconnect(e->toplevel, id);
+    g_object_remove_weak_pointer(G_OBJECT(e->toplevel), reinterpret_cast<gpointer*>(&e->toplevel));
+  }
+  e->toplevel = nullptr;
+  e->toplevelHandlers.clear();
+}
 
 void scheduleFrame(AmbrelEmbedder* e) {
   if (!e->widget || e->frameRequested) return;
@@ -237,6 +351,8 @@ void cancelFrameRequest(AmbrelEmbedder* e) {
 extern "C" {
 
 GtkWidget* ambrel_view_new(AmbrelProject* project) {
+  ambrel::rememberMainThread();
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   GtkWidget* widget = gtk_drawing_area_new();
   auto* e = new AmbrelEmbedder();
   e->widget = widget;
@@ -262,6 +378,7 @@ GtkWidget* ambrel_view_new(AmbrelProject* project) {
   g_signal_connect(widget, "realize", G_CALLBACK(ambrel::onRealize), nullptr);
   g_signal_connect(widget, "unrealize", G_CALLBACK(ambrel::onUnrealize), nullptr);
   g_signal_connect(widget, "unmap", G_CALLBACK(ambrel::onUnmap), nullptr);
+  g_signal_connect(widget, "map", G_CALLBACK(ambrel::onMap), nullptr);
   g_signal_connect(widget, "size-allocate", G_CALLBACK(ambrel::onSizeAllocate), nullptr);
   g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(ambrel::onScaleFactor), nullptr);
   g_signal_connect(widget, "draw", G_CALLBACK(ambrel::onDraw), nullptr);
@@ -273,6 +390,7 @@ GtkWidget* ambrel_view_new(AmbrelProject* project) {
 }
 
 AmbrelPluginRegistry* ambrel_view_get_registry(GtkWidget* view) {
+  AMBREL_REQUIRE_MAIN_THREAD(nullptr);
   if (!view) return nullptr;
   AmbrelEmbedder* e = ambrel::embedderOf(view);
   return e ? e->registry : nullptr;

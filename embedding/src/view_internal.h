@@ -6,7 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,13 +41,38 @@ struct AmbrelEmbedder {
   bool imeEnabled = false;
   std::string surrounding;
   int surroundingCursor = 0;
-  std::set<guint> imConsumedKeys;
-  std::set<guint> keysDown;
+  // Keys whose down the app saw, by hardware code, with what that down reported: their
+  // repeats and up say the same, and only they get an up.
+  struct HeldKey {
+    guint keyval;
+    std::string label;
+  };
+  std::map<guint, HeldKey> keysDown;
 
-  std::uint32_t extraButtons = 0;  // back and forward: GDK's state has no bits for them
+  // The mouse as the app knows it: added (inside the view), the buttons it holds, where it
+  // was last.
+  bool pointerAdded = false;
+  std::uint32_t heldButtons = 0;
+  double pointerX = 0, pointerY = 0;
+  bool scrollActive = false;  // a trackpad scroll has started and not ended
   double pinchRotation = 0;
 
+  // Maps the X server's millisecond event times onto g_get_monotonic_time(): the smallest
+  // delivery delay seen so far is taken as none.
+  bool haveTimeOffset = false;
+  std::int64_t timeOffsetUs = 0;
+
+  int sentLifecycle = -1;
+  GtkWidget* toplevel = nullptr;
+  std::vector<gulong> toplevelHandlers;
+
+  bool drawing = false;  // inside the view's draw handler
+
   GSettings* interfaceSettings = nullptr;
+  // The desktop portal's "color-scheme": -1 unknown, 0 no preference, 1 dark, 2 light.
+  int portalColorScheme = -1;
+  GDBusProxy* portal = nullptr;
+  GCancellable* portalCancel = nullptr;
   std::vector<std::pair<gpointer, gulong>> settingsHandlers;
 };
 
@@ -62,5 +87,13 @@ void cancelFrameRequest(AmbrelEmbedder* e);
 void scheduleFrame(AmbrelEmbedder* e);
 void connectInput(AmbrelEmbedder* e);
 void connectInputMethod(AmbrelEmbedder* e);
+// Ends a press the view can no longer follow (grab broken, view hidden) with a cancel.
+void cancelPointer(AmbrelEmbedder* e);
+void sendLifecycle(AmbrelEmbedder* e);
+void connectLifecycle(AmbrelEmbedder* e);
+void disconnectLifecycle(AmbrelEmbedder* e);
+std::uint64_t eventTimeUs(AmbrelEmbedder* e, guint32 timeMs);
+// Puts `im` (a new reference is taken) in place of the view's input method.
+void replaceInputMethod(AmbrelEmbedder* e, GtkIMContext* im);
 
 }  // namespace ambrel

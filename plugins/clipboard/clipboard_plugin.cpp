@@ -37,9 +37,10 @@ void setText(AmbrelMethodCall* call, const msgpack::object& args) {
     return;
   }
   GtkClipboard* board = clipboard();
+  // Storing into a clipboard manager now would spin a nested main loop that waits on it
+  // (seconds, when it hangs) while input is dispatched inside this handler. The text
+  // becomes storable here, and GTK hands it to the manager once, when the application quits.
   gtk_clipboard_set_text(board, text->c_str(), static_cast<gint>(text->size()));
-  // Keeps the text available after the process ends when a clipboard manager runs.
-  gtk_clipboard_store(board);
   respondNil(call);
 }
 

@@ -52,14 +52,27 @@ TEST(KeyLabels, LogicalLabels) {
 }
 
 TEST(KeyLabels, CharacterIsTheTypedTextOnly) {
-  auto none = static_cast<GdkModifierType>(0);
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_a, none), "a");
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_A, GDK_SHIFT_MASK), "A");
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_adiaeresis, none), "ä");
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_a, GDK_CONTROL_MASK), "");  // a shortcut, not text
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_Return, none), "");
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_BackSpace, none), "");
-  EXPECT_EQ(ambrel::keyCharacter(GDK_KEY_Left, none), "");
+  struct Case {
+    guint keyval;
+    unsigned state;
+    const char* character;
+  };
+  const Case cases[] = {
+      {GDK_KEY_a, 0, "a"},
+      {GDK_KEY_A, GDK_SHIFT_MASK, "A"},
+      {GDK_KEY_adiaeresis, 0, "ä"},
+      {GDK_KEY_a, GDK_CONTROL_MASK, ""},  // shortcuts, not text
+      {GDK_KEY_a, GDK_MOD1_MASK, ""},
+      {GDK_KEY_a, GDK_MOD4_MASK, ""},
+      {GDK_KEY_at, GDK_MOD5_MASK, "@"},  // AltGr types
+      {GDK_KEY_Return, 0, ""},
+      {GDK_KEY_BackSpace, 0, ""},
+      {GDK_KEY_Left, 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ambrel::keyCharacter(c.keyval, static_cast<GdkModifierType>(c.state)), c.character)
+        << "keyval 0x" << std::hex << c.keyval << " state 0x" << c.state;
+  }
 }
 
 TEST(KeyLabels, ModifierAndButtonMasks) {
@@ -70,6 +83,8 @@ TEST(KeyLabels, ModifierAndButtonMasks) {
       static_cast<std::uint32_t>(AMBREL_MOD_SHIFT | AMBREL_MOD_CONTROL | AMBREL_MOD_ALT |
                                  AMBREL_MOD_META | AMBREL_MOD_CAPS_LOCK | AMBREL_MOD_NUM_LOCK));
   EXPECT_EQ(ambrel::modifiersFromState(GDK_MOD1_MASK), static_cast<std::uint32_t>(AMBREL_MOD_ALT));
+  // Pointer events carry Super as the raw Mod4 bit.
+  EXPECT_EQ(ambrel::modifiersFromState(GDK_MOD4_MASK), static_cast<std::uint32_t>(AMBREL_MOD_META));
   EXPECT_EQ(
       ambrel::buttonsFromState(static_cast<GdkModifierType>(GDK_BUTTON1_MASK | GDK_BUTTON3_MASK)),
       static_cast<std::uint32_t>(AMBREL_BUTTON_PRIMARY | AMBREL_BUTTON_SECONDARY));

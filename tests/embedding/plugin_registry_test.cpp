@@ -2,6 +2,7 @@
 #include <msgpack.hpp>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ambrel/plugin_registry.h"
@@ -145,6 +146,36 @@ TEST_F(PluginRegistryTest, LateAnswerArrivesOnceAndSecondHandlerReplacesFirst) {
   drain();
   EXPECT_EQ(other.payloads.size(), 1u);
   EXPECT_EQ(plugin.payloads.size(), 1u);
+}
+
+TEST_F(PluginRegistryTest, PluginThreadsMayAnswerButNotRegister) {
+  plugin.answerAtOnce = false;
+  serve("worker");
+  invoke("worker", call("work", 1));
+  invoke("worker", call("work", 2));
+  drain();
+  ASSERT_EQ(plugin.calls.size(), 2u);
+  // A plugin working on its own thread answers from there; the answers are recorded on the
+  // main loop, where the call's state lives.
+  std::thread worker([&] {
+    for (AmbrelMethodCall* c : {plugin.calls[0], plugin.calls[1]}) {
+      Bytes reply = success(10);
+      ambrel_method_call_respond(c, reply.data(), reply.size());
+    }
+    // Registering from here is refused: the registry's tables belong to the main thread.
+    ambrel_plugin_registrar_set_method_handler(registrar, "from-thread", PluginSide::onCall,
+                                               &plugin, nullptr);
+  });
+  worker.join();
+  EXPECT_TRUE(app.replies.empty()) << "answers arrive from the main loop";
+  drain();
+  ASSERT_EQ(app.replies.size(), 2u);
+  EXPECT_EQ(describe(app.replies[0]), "[true,10]");
+  invoke("from-thread", call("x", 0));
+  drain();
+  ASSERT_EQ(app.replies.size(), 3u);
+  EXPECT_EQ(describe(app.replies[2]).rfind("[false,\"not_implemented\"", 0), 0u)
+      << describe(app.replies[2]);
 }
 
 TEST_F(PluginRegistryTest, ClosingAnswersOpenCallsAndDropsLateAnswers) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "plugins/clipboard/clipboard_plugin.h"
 #include "plugins/screen_retriever/screen_retriever_plugin.h"
 #include "plugins/url_launcher/url_launcher_plugin.h"
@@ -37,6 +39,38 @@ TEST_F(DesktopPluginsTest, ClipboardRoundTripsText) {
   EXPECT_EQ(harness.call("clipboard", "getText"), "[true,\"Grüße ✓\"]");
   EXPECT_EQ(harness.call("clipboard", "setText", [](Packer& pk) { pk.pack_nil(); }),
             "[false,\"bad_args\",\"setText needs a \\\"text\\\"\"]");
+}
+
+TEST_F(DesktopPluginsTest, ClipboardCopyDoesNotWaitForTheClipboardManager) {
+  // This process plays a clipboard manager that hangs. Handing the text
+  // to it at copy time would spin a nested main loop inside the handler, running whatever
+  // else is due (input, timers) in the middle of it.
+  GtkWidget* manager = gtk_invisible_new();
+  gtk_widget_realize(manager);
+  // It never answers: requests are swallowed unhandled.
+  g_signal_connect(manager, "selection-request-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventSelection*, gpointer) { return TRUE; }),
+                   nullptr);
+  ASSERT_TRUE(gtk_selection_owner_set(manager, gdk_atom_intern_static_string("CLIPBOARD_MANAGER"),
+                                      GDK_CURRENT_TIME));
+  ChannelHarness harness(nullptr, nullptr);
+  clipboard_plugin_register_with_registrar(harness.registrar());
+  struct Depth {
+    int deepest = 0;
+  } depth;
+  guint idle = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer d) -> gboolean {
+        auto* depth = static_cast<Depth*>(d);
+        depth->deepest = std::max(depth->deepest, static_cast<int>(g_main_depth()));
+        return G_SOURCE_CONTINUE;
+      },
+      &depth, nullptr);
+  EXPECT_EQ(harness.call("clipboard", "setText", text("text", "copied")), "[true,null]");
+  g_source_remove(idle);
+  EXPECT_LT(depth.deepest, 2) << "no main loop ran inside the copy";
+  EXPECT_EQ(harness.call("clipboard", "getText"), "[true,\"copied\"]");
+  gtk_widget_destroy(manager);
 }
 
 TEST_F(DesktopPluginsTest, ScreenRetrieverDescribesTheMonitor) {

@@ -19,10 +19,16 @@ class EmbedderPlatform : public Platform {
   void setImeEnabled(bool enabled) override;
   void setImeCursorRect(const Rect& rect) override;
   void setImeSurrounding(const std::string& text, int cursorChars) override;
+  void setImeInputPurpose(ImeInputPurpose purpose) override;
 
-  // Translations of the host's structures, public for tests.
-  static PointerEvent translatePointer(const AmbrelPointerEvent& event, Duration now);
-  static KeyEvent translateKey(const AmbrelKeyEvent& event, Duration now);
+  // Translations of the host's structures, public for tests. Host times are on GLib's
+  // monotonic time line; `now` and `hostNowUs` are the same instant on both clocks.
+  static Duration toToolkitTime(std::uint64_t hostUs, Duration now, std::uint64_t hostNowUs);
+  static PointerEvent translatePointer(const AmbrelPointerEvent& event, Duration now,
+                                       std::uint64_t hostNowUs);
+  static KeyEvent translateKey(const AmbrelKeyEvent& event, Duration now, std::uint64_t hostNowUs);
+  static ImePreedit translatePreedit(const char* text, int cursorChars,
+                                     const AmbrelPreeditSpan* spans, std::size_t count);
   static std::vector<std::string> splitLocales(const char* locales);
 
  private:
@@ -32,6 +38,9 @@ class EmbedderPlatform : public Platform {
   static bool onKey(void* self, const AmbrelKeyEvent* event);
   static void onFocus(void* self, bool focused);
   static void onImePreedit(void* self, const char* text, int cursorChars);
+  static void onImePreeditStyled(void* self, const char* text, int cursorChars,
+                                 const AmbrelPreeditSpan* spans, std::size_t count);
+  static void onLifecycle(void* self, AmbrelLifecycle state);
   static void onImeCommit(void* self, const char* text);
   static void onImeDeleteSurrounding(void* self, int offsetChars, int count);
   static void onSettings(void* self, bool preferDark, bool use24h, const char* locales,
@@ -40,6 +49,7 @@ class EmbedderPlatform : public Platform {
   const AmbrelEmbedderApi* api_;
   AmbrelViewCallbacks callbacks_{};
   std::string lastCursor_;
+  Duration lastFrameTime_{0};
 };
 
 }  // namespace ui

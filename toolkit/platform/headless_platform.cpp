@@ -20,7 +20,8 @@ void HeadlessPlatform::present(const std::uint8_t* pixels, int width, int height
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   pixels_.resize(row * static_cast<std::size_t>(height));
   if (pixels) {
-    for (int y = 0; y < height; ++y) std::memcpy(pixels_.data() + y * row, pixels + y * stride, row);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(pixels_.data() + y * row, pixels + y * stride, row);
   }
   lastFrame_.reset();
 }
@@ -33,7 +34,8 @@ std::shared_ptr<Image> HeadlessPlatform::lastFrame() const {
   const int dstStride = cairo_image_surface_get_stride(surface);
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   if (dst) {
-    for (int y = 0; y < height_; ++y) std::memcpy(dst + y * dstStride, pixels_.data() + y * row, row);
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(dst + y * dstStride, pixels_.data() + y * row, row);
   }
   cairo_surface_mark_dirty(surface);
   lastFrame_ = Image::fromSurface(surface);

@@ -19,15 +19,21 @@ class HeadlessPlatform : public Platform {
   void setView(Size size, double pixelRatio = 1.0) { updateMetrics({size, pixelRatio}); }
   void setSettings(const PlatformSettings& settings) { updateSettings(settings); }
   void setFocused(bool focused) { updateFocus(focused); }
+  void setLifecycle(AppLifecycle state) { updateLifecycle(state); }
 
   // Input as the host would deliver it.
   void sendPointer(const PointerEvent& event) { deliverPointer(event); }
   bool sendKey(const KeyEvent& event) { return deliverKey(event); }
-  void sendImePreedit(const std::string& text, int cursor) { deliverImePreedit(text, cursor); }
+  void sendImePreedit(const std::string& text, int cursor) {
+    deliverImePreedit(ImePreedit{text, cursor, {}});
+  }
+  void sendImePreedit(const ImePreedit& preedit) { deliverImePreedit(preedit); }
   void sendImeCommit(const std::string& text) { deliverImeCommit(text); }
   void sendImeDeleteSurrounding(int offset, int count) {
     deliverImeDeleteSurrounding(offset, count);
   }
+  void sendSystemBack() { deliverSystemBack(); }
+  void sendSystemForward() { deliverSystemForward(); }
 
   void present(const std::uint8_t* pixels, int width, int height, int stride) override;
   // The last presented frame (physical pixels), null before the first one.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/foundation/clock.h"
 #include "toolkit/foundation/geometry.h"
@@ -16,7 +17,7 @@ enum class PointerChange {
   remove,  // the pointer left the view
   hover,   // moved with no button down
   down,
-  move,    // moved with a button down
+  move,  // moved with a button down
   up,
   cancel,
   scroll,  // scrollDelta holds the delta in logical pixels
@@ -26,6 +27,11 @@ enum class PointerChange {
 };
 
 enum class PointerDeviceKind { mouse, touch, stylus, trackpad };
+
+// Where a scroll event stands in a gesture. Wheel notches have no phase; a trackpad scroll
+// starts when fingers move, updates, and ends when they lift, so a scroll view can tell the
+// end of a finger scroll (start its own inertia) from a pause in it.
+enum class ScrollPhase { none, start, update, end };
 
 namespace PointerButtons {
 constexpr std::uint32_t primary = 1u << 0;
@@ -49,13 +55,14 @@ struct PointerEvent {
   PointerDeviceKind kind = PointerDeviceKind::mouse;
   std::int64_t device = 0;
   Duration timeStamp{0};
-  Offset position;       // in the view, logical pixels
-  Offset localPosition;  // in the receiving render object (set when dispatched)
-  Offset delta;          // movement since the device's previous event
+  Offset position;              // in the view, logical pixels
+  Offset localPosition;         // in the receiving render object (set when dispatched)
+  Offset delta;                 // movement since the device's previous event
   std::uint32_t buttons = 0;    // PointerButtons held after this event
   std::uint32_t modifiers = 0;  // KeyModifiers
   Offset scrollDelta;
-  double scale = 1.0;  // pan/zoom: cumulative scale
+  ScrollPhase scrollPhase = ScrollPhase::none;  // scroll events only
+  double scale = 1.0;                           // pan/zoom: cumulative scale
   double rotation = 0;
 
   bool isDownLike() const { return change == PointerChange::down; }
@@ -72,6 +79,31 @@ struct KeyEvent {
   std::uint32_t modifiers = 0;     // KeyModifiers
   std::string label;               // logical key: "A", "Enter", "Arrow Left", ...
   std::string character;           // UTF-8 text the key produces, empty if none
+  // An up made for a key still held when the view lost the focus (its real release went to
+  // another window).
+  bool synthesized = false;
 };
+
+// How one range of the input method's uncommitted text is to be drawn.
+enum class PreeditStyle { underline, doubleUnderline, errorUnderline, highlight };
+
+struct PreeditSpan {
+  int startChars = 0;  // [startChars, endChars) in characters of the preedit text
+  int endChars = 0;
+  PreeditStyle style = PreeditStyle::underline;
+  bool operator==(const PreeditSpan&) const = default;
+};
+
+// The input method's uncommitted text; empty text ends the composition.
+struct ImePreedit {
+  std::string text;
+  int cursorChars = 0;
+  std::vector<PreeditSpan> spans;
+  bool operator==(const ImePreedit&) const = default;
+};
+
+// What the focused field holds, so that the input method offers the right keyboard and
+// keeps passwords out of its learning.
+enum class ImeInputPurpose { normal, password, number, phone, email, url, multiline };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 // Platform; the platform talks back to one PlatformClient (the widgets binding).
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct PlatformSettings {
   bool operator==(const PlatformSettings&) const = default;
 };
 
+// resumed: shown and focused; inactive: shown, another window has the focus; hidden: the
+// window is minimized, withdrawn or on no visible workspace.
 enum class AppLifecycle { resumed, inactive, hidden };
 
 // Receives what the platform reports. Every call happens on the UI event loop.
@@ -41,16 +44,18 @@ class PlatformClient {
     return false;
   }
   virtual void onFocusChanged(bool focused) { (void)focused; }
-  virtual void onImePreedit(const std::string& text, int cursorChars) {
-    (void)text;
-    (void)cursorChars;
-  }
+  virtual void onImePreedit(const ImePreedit& preedit) { (void)preedit; }
   virtual void onImeCommit(const std::string& text) { (void)text; }
   virtual void onImeDeleteSurrounding(int offsetChars, int count) {
     (void)offsetChars;
     (void)count;
   }
   virtual void onSettingsChanged() {}
+  // The user asked to go back (Alt+Left, the mouse's back button) or forward (Alt+Right,
+  // the forward button). Keys come here only when the key handler left them unhandled.
+  virtual void onSystemBack() {}
+  virtual void onSystemForward() {}
+  virtual void onLifecycleChanged(AppLifecycle state) { (void)state; }
 };
 
 class Platform {
@@ -67,6 +72,7 @@ class Platform {
   const ViewMetrics& metrics() const { return metrics_; }
   const PlatformSettings& settings() const { return settings_; }
   bool focused() const { return focused_; }
+  AppLifecycle lifecycle() const { return lifecycle_; }
 
   // -- What the toolkit asks of it --------------------------------------------------------
   // Shows one frame: cairo ARGB32 (premultiplied, native endian) in physical pixels.
@@ -81,17 +87,22 @@ class Platform {
     (void)text;
     (void)cursorChars;
   }
+  virtual void setImeInputPurpose(ImeInputPurpose purpose) { imePurpose_ = purpose; }
+  ImeInputPurpose imeInputPurpose() const { return imePurpose_; }
 
  protected:
   // Implementations call these when the host reports a change; each tells the client.
   void updateMetrics(const ViewMetrics& metrics);
   void updateSettings(const PlatformSettings& settings);
   void updateFocus(bool focused);
+  void updateLifecycle(AppLifecycle state);
   void deliverPointer(const PointerEvent& event);
   bool deliverKey(const KeyEvent& event);
-  void deliverImePreedit(const std::string& text, int cursorChars);
+  void deliverImePreedit(const ImePreedit& preedit);
   void deliverImeCommit(const std::string& text);
   void deliverImeDeleteSurrounding(int offsetChars, int count);
+  void deliverSystemBack();
+  void deliverSystemForward();
 
   Rect imeCursorRect_;
 
@@ -101,6 +112,9 @@ class Platform {
   PlatformSettings settings_;
   bool focused_ = false;
   bool imeEnabled_ = false;
+  ImeInputPurpose imePurpose_ = ImeInputPurpose::normal;
+  AppLifecycle lifecycle_ = AppLifecycle::resumed;
+  std::map<std::int64_t, std::uint32_t> heldButtons_;  // by device, to see new presses
   std::string cursor_ = "default";
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/rendering/painting_context.h"
+#include "toolkit/rendering/rendering_error.h"
 
 namespace ui {
 
@@ -156,13 +157,28 @@ void RenderFlex::performLayout() {
   const double childMinCross = stretch ? maxCross : 0;
 
   // Inflexible children first: they take what they need. In an unbounded main axis there is
-  // no free space to share, so flexible children are laid out as inflexible ones.
+  // no free space to share: a flexible child there is a mistake of the layout (an expanded
+  // child in a scrolling column), and one that fills would become infinitely big. It gets
+  // an error box's modest extent instead, so that the sizes stay finite and its siblings
+  // keep their places.
+  constexpr double kErrorExtent = 100;
   int totalFlex = 0;
   double allocated = 0;
   double crossExtent = 0;
   RenderBox* lastFlexChild = nullptr;
+  bool flexError = false;
   for (RenderBox* child : children_) {
-    const int flex = canFlex ? std::max(0, flexParentData(child)->flex) : 0;
+    const int flex = std::max(0, flexParentData(child)->flex);
+    if (flex > 0 && !canFlex) {
+      flexError = true;
+      const double minMain = flexParentData(child)->fit == FlexFit::tight ? kErrorExtent : 0;
+      const double errorCross = std::isfinite(maxCross) ? maxCross : kErrorExtent;
+      child->layout(make(minMain, kErrorExtent, std::min(childMinCross, errorCross), errorCross),
+                    true);
+      allocated += mainSize(child);
+      crossExtent = std::max(crossExtent, crossSize(child));
+      continue;
+    }
     if (flex > 0) {
       totalFlex += flex;
       lastFlexChild = child;
@@ -172,6 +188,17 @@ void RenderFlex::performLayout() {
     allocated += mainSize(child);
     crossExtent = std::max(crossExtent, crossSize(child));
   }
+
+  if (flexError && !unboundedFlexError_) {
+    reportRenderingError(
+        std::string(horizontal ? "A row" : "A column") + " with flexible children was given an " +
+        (horizontal ? "unbounded width" : "unbounded height") +
+        ": an expanded or flexible child cannot share infinite room. Bound the " +
+        (horizontal ? "row's width" : "column's height") +
+        " (a sized box, or an expanded around the row itself) or make the children inflexible.");
+  }
+  if (flexError != unboundedFlexError_) markNeedsPaint();
+  unboundedFlexError_ = flexError;
 
   const double totalSpacing = children_.empty() ? 0 : spacing_ * (children_.size() - 1);
   const double freeSpace = std::max(0.0, (canFlex ? maxMain : 0) - allocated - totalSpacing);
@@ -282,6 +309,20 @@ void RenderFlex::performLayout() {
 }
 
 void RenderFlex::paint(PaintingContext& context, Offset offset) {
+  if (unboundedFlexError_) {
+    defaultPaint(context, offset);
+    // The same red box with a yellow cross that stands in for a failed build.
+    Canvas& canvas = context.canvas();
+    for (RenderBox* child : children_) {
+      if (flexParentData(child)->flex <= 0) continue;
+      const Rect r = Rect::fromOriginSize(offset + boxParentData(child)->offset, child->size());
+      canvas.drawRect(r, Paint(Color::fromARGB32(0xFFB00020)));
+      Paint cross = Paint::stroke(Color::fromARGB32(0xFFFFEB3B), 2);
+      canvas.drawLine(Offset(r.left, r.top), Offset(r.right, r.bottom), cross);
+      canvas.drawLine(Offset(r.right, r.top), Offset(r.left, r.bottom), cross);
+    }
+    return;
+  }
   if (!hasOverflow() || clipBehavior_ == Clip::none) {
     defaultPaint(context, offset);
     return;

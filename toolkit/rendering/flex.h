@@ -49,6 +49,8 @@ class RenderFlex : public RenderBoxContainer {
   // How far the children reach past the end of the main axis after the last layout.
   double overflow() const { return overflow_; }
   bool hasOverflow() const { return overflow_ > 1e-10; }
+  // Flexible children in an unbounded main axis: they are shown as error boxes.
+  bool hasUnboundedFlexError() const { return unboundedFlexError_; }
 
   static FlexParentData* flexParentData(const RenderObject* child) {
     return static_cast<FlexParentData*>(child->parentData());
@@ -83,6 +85,7 @@ class RenderFlex : public RenderBoxContainer {
   TextBaseline textBaseline_;
   Clip clipBehavior_;
   double overflow_ = 0;
+  bool unboundedFlexError_ = false;
 };
 
 }  // namespace ui

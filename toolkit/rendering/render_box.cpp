@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "toolkit/rendering/painting_context.h"
+#include "toolkit/rendering/rendering_error.h"
 
 namespace ui {
 
@@ -19,10 +20,20 @@ void RenderBox::layout(const BoxConstraints& constraints, bool parentUsesSize) {
   constraints_ = c;
   hasConstraints_ = true;
   if (!beginLayout(changed, parentUsesSize, c.isTight())) return;
+  // New constraints move the children, so a baseline measured before is stale even though
+  // nothing marked this box dirty.
+  baselineCache_.clear();
   if (sizedByParent()) performResize();
   runLayout();
-  // A box must honour its constraints; an overflowing result is clamped, never trusted.
-  if (!constraints_.isSatisfiedBy(size_)) {
+  // A box must honour its constraints; an overflowing result is clamped, never trusted. An
+  // infinite size (a box that fills what it is given, given unbounded room) would turn every
+  // position after it into NaN.
+  const bool infinite = std::isinf(size_.width) || std::isinf(size_.height);
+  if (infinite) {
+    reportRenderingError(debugName() +
+                         " was given unbounded constraints and tried to be infinitely big");
+  }
+  if (infinite || !constraints_.isSatisfiedBy(size_)) {
     Size raw = size_;
     if (std::isnan(raw.width)) raw.width = 0;
     if (std::isnan(raw.height)) raw.height = 0;

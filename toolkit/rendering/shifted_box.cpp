@@ -193,27 +193,37 @@ BoxConstraints RenderFractionallySizedBox::childConstraints(const BoxConstraints
   return {minWidth, maxWidth, minHeight, maxHeight};
 }
 
+// The child gets a fraction of the box, so for a box of a given height the child's height
+// is that fraction of it, and the box is as wide as its child's width over its own factor.
+namespace {
+double fractionOf(double extent, std::optional<double> factor) {
+  return extent * factor.value_or(1);
+}
+double wholeOf(double childExtent, std::optional<double> factor) {
+  const double f = factor.value_or(1);
+  return f > 0 ? childExtent / f : 0;
+}
+}  // namespace
+
 double RenderFractionallySizedBox::computeMinIntrinsicWidth(double height) const {
-  const double h = heightFactor_ && *heightFactor_ > 0 ? height / *heightFactor_ : height;
-  return child_ ? child_->getMinIntrinsicWidth(h) / widthFactor_.value_or(1) : 0;
+  return child_ ? wholeOf(child_->getMinIntrinsicWidth(fractionOf(height, heightFactor_)),
+                          widthFactor_)
+                : 0;
 }
 double RenderFractionallySizedBox::computeMaxIntrinsicWidth(double height) const {
-  const double h = heightFactor_ && *heightFactor_ > 0 ? height / *heightFactor_ : height;
-  return child_ && widthFactor_.value_or(1) > 0
-             ? child_->getMaxIntrinsicWidth(h) / widthFactor_.value_or(1)
-             : 0;
+  return child_ ? wholeOf(child_->getMaxIntrinsicWidth(fractionOf(height, heightFactor_)),
+                          widthFactor_)
+                : 0;
 }
 double RenderFractionallySizedBox::computeMinIntrinsicHeight(double width) const {
-  const double w = widthFactor_ && *widthFactor_ > 0 ? width / *widthFactor_ : width;
-  return child_ && heightFactor_.value_or(1) > 0
-             ? child_->getMinIntrinsicHeight(w) / heightFactor_.value_or(1)
-             : 0;
+  return child_ ? wholeOf(child_->getMinIntrinsicHeight(fractionOf(width, widthFactor_)),
+                          heightFactor_)
+                : 0;
 }
 double RenderFractionallySizedBox::computeMaxIntrinsicHeight(double width) const {
-  const double w = widthFactor_ && *widthFactor_ > 0 ? width / *widthFactor_ : width;
-  return child_ && heightFactor_.value_or(1) > 0
-             ? child_->getMaxIntrinsicHeight(w) / heightFactor_.value_or(1)
-             : 0;
+  return child_ ? wholeOf(child_->getMaxIntrinsicHeight(fractionOf(width, widthFactor_)),
+                          heightFactor_)
+                : 0;
 }
 
 void RenderFractionallySizedBox::performLayout() {
@@ -243,6 +253,10 @@ void RenderConstrainedOverflowBox::setLimits(std::optional<double> minWidth,
                                              std::optional<double> maxWidth,
                                              std::optional<double> minHeight,
                                              std::optional<double> maxHeight) {
+  if (minWidth == minWidth_ && maxWidth == maxWidth_ && minHeight == minHeight_ &&
+      maxHeight == maxHeight_) {
+    return;
+  }
   minWidth_ = minWidth;
   maxWidth_ = maxWidth;
   minHeight_ = minHeight;

@@ -229,8 +229,87 @@ bool WidgetsBinding::onKeyEvent(const KeyEvent& event) {
   }
 }
 
+// ---- Window, lifecycle and text input ------------------------------------------------------
+
+void WidgetsBinding::addObserver(BindingObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void WidgetsBinding::removeObserver(BindingObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+namespace {
+
+// Runs `fn` on each observer still registered, newest first, until it returns true; an
+// observer may remove itself or others on the way.
+template <typename Fn>
+bool askObservers(const std::vector<BindingObserver*>& live, const char* what, Fn fn) {
+  auto snapshot = live;
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
+    try {
+      if (fn(**it)) return true;
+    } catch (const std::exception& e) {
+      reportFrameworkError(std::string("A binding observer failed on ") + what + ": " + e.what());
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void WidgetsBinding::onFocusChanged(bool focused) {
   focusManager_->handleViewFocusChanged(focused, Clock::current().now());
+  askObservers(observers_, "focus", [&](BindingObserver& o) {
+    o.didChangeWindowFocus(focused);
+    return false;
+  });
+}
+
+void WidgetsBinding::onLifecycleChanged(AppLifecycle state) {
+  askObservers(observers_, "lifecycle", [&](BindingObserver& o) {
+    o.didChangeAppLifecycle(state);
+    return false;
+  });
+}
+
+void WidgetsBinding::onSystemBack() {
+  askObservers(observers_, "back", [](BindingObserver& o) { return o.didRequestSystemBack(); });
+}
+
+void WidgetsBinding::onSystemForward() {
+  askObservers(observers_, "forward",
+               [](BindingObserver& o) { return o.didRequestSystemForward(); });
+}
+
+void WidgetsBinding::onImePreedit(const ImePreedit& preedit) {
+  if (!textInputClient_) return;
+  try {
+    textInputClient_->onImePreedit(preedit);
+  } catch (const std::exception& e) {
+    reportFrameworkError(std::string("A text input client failed: ") + e.what());
+  }
+}
+
+void WidgetsBinding::onImeCommit(const std::string& text) {
+  if (!textInputClient_) return;
+  try {
+    textInputClient_->onImeCommit(text);
+  } catch (const std::exception& e) {
+    reportFrameworkError(std::string("A text input client failed: ") + e.what());
+  }
+}
+
+void WidgetsBinding::onImeDeleteSurrounding(int offsetChars, int count) {
+  if (!textInputClient_) return;
+  try {
+    textInputClient_->onImeDeleteSurrounding(offsetChars, count);
+  } catch (const std::exception& e) {
+    reportFrameworkError(std::string("A text input client failed: ") + e.what());
+  }
 }
 
 // ---- Pointer dispatch ----------------------------------------------------------------------

@@ -23,6 +23,30 @@ namespace ui {
 class FocusManager;
 class RootElement;
 
+// Hears what the platform reports about the window as a whole.
+class BindingObserver {
+ public:
+  virtual ~BindingObserver() = default;
+  virtual void didChangeWindowFocus(bool focused) { (void)focused; }
+  virtual void didChangeAppLifecycle(AppLifecycle state) { (void)state; }
+  // True when handled; observers are asked newest first until one handles it.
+  virtual bool didRequestSystemBack() { return false; }
+  virtual bool didRequestSystemForward() { return false; }
+};
+
+// The editable that holds the input method's connection: preedits, commits and deletions
+// around the caret go to it.
+class TextInputClient {
+ public:
+  virtual ~TextInputClient() = default;
+  virtual void onImePreedit(const ImePreedit& preedit) = 0;
+  virtual void onImeCommit(const std::string& text) = 0;
+  virtual void onImeDeleteSurrounding(int offsetChars, int count) {
+    (void)offsetChars;
+    (void)count;
+  }
+};
+
 class WidgetsBinding : public PlatformClient {
  public:
   explicit WidgetsBinding(Platform& platform);
@@ -63,12 +87,27 @@ class WidgetsBinding : public PlatformClient {
   // handle them.
   std::function<bool(const KeyEvent&)> keyHandler;
 
+  // -- Window, lifecycle and text input ---------------------------------------------------
+  // Observers unregister themselves before they die.
+  void addObserver(BindingObserver* observer);
+  void removeObserver(BindingObserver* observer);
+  // One client at a time; null detaches. The platform's input method is not switched here:
+  // the client enables it (platform().setImeEnabled) when it wants typing.
+  void setTextInputClient(TextInputClient* client) { textInputClient_ = client; }
+  TextInputClient* textInputClient() const { return textInputClient_; }
+
   // -- PlatformClient ---------------------------------------------------------------------
   void onMetricsChanged() override;
   void onSettingsChanged() override;
   void onPointerEvent(const PointerEvent& event) override;
   bool onKeyEvent(const KeyEvent& event) override;
   void onFocusChanged(bool focused) override;
+  void onLifecycleChanged(AppLifecycle state) override;
+  void onSystemBack() override;
+  void onSystemForward() override;
+  void onImePreedit(const ImePreedit& preedit) override;
+  void onImeCommit(const std::string& text) override;
+  void onImeDeleteSurrounding(int offsetChars, int count) override;
 
  private:
   struct TargetRef {
@@ -116,6 +155,8 @@ class WidgetsBinding : public PlatformClient {
   WidgetsBinding* previousInstance_ = nullptr;
   std::unique_ptr<FocusManager> focusManager_;
   int focusPointerRoute_ = 0;
+  std::vector<BindingObserver*> observers_;
+  TextInputClient* textInputClient_ = nullptr;
 };
 
 }  // namespace ui

@@ -118,7 +118,14 @@ RenderBox& WidgetTester::renderBox(const Finder& finder) const {
 
 Rect WidgetTester::getRect(const Finder& finder) const {
   RenderBox& box = renderBox(finder);
-  return box.getTransformTo(nullptr).transformRect(Rect::fromOriginSize(Offset(), box.size()));
+  const Matrix4 m = box.getTransformTo(nullptr);
+  // Most paths only translate. Taken directly, an infinite size stays infinite (corner
+  // transforms would make it NaN and read as 0 wide, hiding the fault).
+  if (m.isAffine2D() && m.entry(0, 0) == 1 && m.entry(1, 1) == 1 && m.entry(0, 1) == 0 &&
+      m.entry(1, 0) == 0) {
+    return Rect::fromOriginSize(m.transformPoint(Offset()), box.size());
+  }
+  return m.transformRect(Rect::fromOriginSize(Offset(), box.size()));
 }
 
 Size WidgetTester::getSize(const Finder& finder) const {
@@ -247,6 +254,17 @@ void WidgetTester::doubleTapAt(Offset position) {
   tapAt(position);
   pump(milliseconds(100));
   tapAt(position);
+}
+
+void WidgetTester::trackpadScrollAt(Offset position, Offset scrollDelta, ScrollPhase phase) {
+  PointerEvent e;
+  e.change = PointerChange::scroll;
+  e.kind = PointerDeviceKind::trackpad;
+  e.device = kTrackpadDevice;
+  e.position = position;
+  e.scrollDelta = phase == ScrollPhase::end ? Offset() : scrollDelta;
+  e.scrollPhase = phase;
+  sendPointer(e);
 }
 
 bool WidgetTester::sendKeyDown(const std::string& label, std::uint32_t modifiers,

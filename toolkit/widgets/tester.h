@@ -128,6 +128,8 @@ class WidgetTester {
   void hoverAt(Offset position);
   void moveMouseOut();
   void scrollAt(Offset position, Offset scrollDelta, std::uint32_t modifiers = 0);
+  // Fingers on a trackpad: a start, updates, and an end (no delta) when they lift.
+  void trackpadScrollAt(Offset position, Offset scrollDelta, ScrollPhase phase);
   bool sendKeyDown(const std::string& label, std::uint32_t modifiers = 0,
                    const std::string& character = {});
   bool sendKeyUp(const std::string& label, std::uint32_t modifiers = 0);
@@ -164,6 +166,7 @@ class WidgetTester {
   friend class TestGesture;
   std::int64_t nextTouchDevice_ = 100;
   static constexpr std::int64_t kMouseDevice = 1;
+  static constexpr std::int64_t kTrackpadDevice = 2;
 
   ManualClock clock_;
   ScopedClock scopedClock_;

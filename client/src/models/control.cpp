@@ -30,11 +30,10 @@ std::string label(const Control& c) {
 
 }  // namespace
 
-Control::Control(std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
+Control::Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
                  std::weak_ptr<Control> parent)
     : id_(id),
       type_(std::move(type)),
-      properties_(std::make_shared<ValueMap>()),
       parent_(std::move(parent)),
       backend_(std::move(backend)) {}
 
@@ -60,8 +59,10 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   const Value& idValue = map.get("_i");
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
-  // Not make_shared: the constructor is private.
-  ControlPtr control(new Control(idValue.asInt(), typeValue->asString(), backend, parent));
+  auto control =
+      std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->asString(), backend, parent);
+  control->properties_ = std::make_shared<ValueMap>();
+  control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
   if (backend) backend->controlIndex().set(control->id_, control);
   for (const auto& [key, value] : map) {
@@ -72,11 +73,59 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   return control;
 }
 
+ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>& backend,
+                            const ControlPtr& parent) {
+  if (!map) throw ControlError("Missing _c field in data: null");
+  if (map.use_count() != 1) return fromMap(*map, backend, parent);
+  installValueHooks();
+  Value* typeValue = map->find("_c");
+  if (!typeValue) throw ControlError("Missing _c field in data: " + Value(map).toString());
+  if (!typeValue->isString()) {
+    throw ControlError("Control type must be a string: " + typeValue->toString());
+  }
+  const Value& idValue = map->get("_i");
+  if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
+
+  auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->takeString(),
+                                           backend, parent);
+  map->erase("_c");
+  map->erase("_i");
+  control->properties_ = std::move(map);
+  if (backend) backend->controlIndex().set(control->id_, control);
+  // Nested maps become controls in place, with this one as their parent.
+  control->properties_->forEachValue(
+      [&](Value& value) { value = transformIfControl(std::move(value), control, backend); });
+  if (control->isComponent()) control->notifyParent_ = true;
+  return control;
+}
+
+Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
+                                  const std::shared_ptr<ControlBackend>& backend) {
+  if (const MapPtr* map = value.ifMap()) {
+    if (map->use_count() != 1) return transformIfControl(std::as_const(value), parent, backend);
+    MapPtr owned = *map;
+    value = Value();
+    if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent));
+    owned->forEachValue(
+        [&](Value& item) { item = transformIfControl(std::move(item), parent, backend); });
+    return Value(std::move(owned));
+  }
+  if (const ListPtr* list = value.ifList()) {
+    if (list->use_count() != 1) return transformIfControl(std::as_const(value), parent, backend);
+    ListPtr owned = *list;
+    value = Value();
+    for (Value& item : *owned) item = transformIfControl(std::move(item), parent, backend);
+    return Value(std::move(owned));
+  }
+  return std::move(value);
+}
+
 Value Control::transformIfControl(const Value& value, const ControlPtr& parent,
                                   const std::shared_ptr<ControlBackend>& backend) {
   if (const MapPtr* map = value.ifMap()) {
     if ((*map)->contains("_c")) return Value(fromMap(**map, backend, parent));
     auto copy = std::make_shared<ValueMap>();
+    copy->reserve((*map)->size());
     for (const auto& [key, item] : **map) copy->set(key, transformIfControl(item, parent, backend));
     return Value(std::move(copy));
   }
@@ -156,9 +205,17 @@ ControlPtr Control::child(std::string_view name, bool visibleOnly) const {
 }
 
 bool Control::update(const ValueMap& props, bool shouldNotify) {
+  return mergeAndNotify(props, shouldNotify, false);
+}
+
+bool Control::update(ValueMap&& props, bool shouldNotify) {
+  return mergeAndNotify(props, shouldNotify, true);
+}
+
+bool Control::mergeAndNotify(const ValueMap& props, bool shouldNotify, bool owned) {
   MergeState state;
   auto self = shared_from_this();
-  mergeMaps(self, *properties_, props, "", state, backend_.lock());
+  mergeMaps(self, *properties_, props, "", state, backend_.lock(), owned);
   if (shouldNotify) {
     for (const auto& c : state.notifyList) c->notify();
   }
@@ -175,16 +232,21 @@ bool Control::update(const ValueMap& props, bool shouldNotify) {
 
 void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const ValueMap& source,
                         const std::string& prefix, MergeState& state,
-                        const std::shared_ptr<ControlBackend>& backend) {
+                        const std::shared_ptr<ControlBackend>& backend, bool owned) {
   static const Value kNull;
   for (const auto& [key, value] : source) {
+    // Only a map taken over from its caller and held by nobody else may hand on its values.
+    auto ownedHere = [&](const Value& v) {
+      const MapPtr* m = v.ifMap();
+      return owned && m && m->use_count() == 1;
+    };
     std::string path = prefix.empty() ? key : prefix + "." + key;
     const Value* existing = target.find(key);
     const Value& current = existing ? *existing : kNull;
     if (current.isMap() && value.isMap()) {
       // Take the map by pointer first: merging may not reshape `target`, but stay safe.
       MapPtr nested = current.asMap();
-      mergeMaps(control, *nested, *value.asMap(), path, state, backend);
+      mergeMaps(control, *nested, *value.asMap(), path, state, backend, ownedHere(value));
       continue;
     }
     if (current.isControl() && value.isMap()) {
@@ -192,13 +254,19 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
       const Value& childId = value.asMap()->get("_i");
       if (childId.isInt() && childControl && childControl->id_ == childId.asInt()) {
         ControlPtr keep = childControl;
-        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend);
+        mergeMaps(keep, *keep->properties_, *value.asMap(), path, state, backend,
+                  ownedHere(value));
         continue;
       }
     }
     if (current == value) continue;
     if (key == "_i" || key == "_c") continue;
-    target.set(key, transformIfControl(value, control, backend));
+    // The source map is not const when owned: it was given up by the caller.
+    if (owned) {
+      target.set(key, transformIfControl(std::move(const_cast<Value&>(value)), control, backend));
+    } else {
+      target.set(key, transformIfControl(value, control, backend));
+    }
     state.changedPaths.push_back(std::move(path));
     bool listed = std::any_of(state.notifyList.begin(), state.notifyList.end(),
                               [&](const ControlPtr& c) { return c->id_ == control->id_; });

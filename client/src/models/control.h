@@ -65,6 +65,12 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   static std::shared_ptr<Control> fromMap(const ValueMap& map,
                                           const std::shared_ptr<ControlBackend>& backend,
                                           const std::shared_ptr<Control>& parent = nullptr);
+  // The same for a map the caller gives up: when nothing else holds it, the map itself
+  // becomes the control's property map, and every nested map and list held by it alone is
+  // taken over in place instead of copied. A map held elsewhere too is copied as above.
+  static std::shared_ptr<Control> fromMap(MapPtr&& map,
+                                          const std::shared_ptr<ControlBackend>& backend,
+                                          const std::shared_ptr<Control>& parent = nullptr);
 
   ~Control();
   Control(const Control&) = delete;
@@ -108,9 +114,15 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   // Merges `props` (same-id child maps merge into the child, other values replace). True
   // when anything changed.
   bool update(const ValueMap& props, bool shouldNotify);
+  // The same for a map the caller gives up (values held by it alone are moved, not copied).
+  bool update(ValueMap&& props, bool shouldNotify);
   // Applies a patch: [tree index, operation...]. Throws ControlError; operations before the
   // failing one stay applied.
   void applyPatch(const ValueList& patch, const std::shared_ptr<ControlBackend>& backend,
+                  bool shouldNotify = true);
+  // The same for a patch the caller gives up: values that only the patch holds move into the
+  // tree instead of being copied (a received message's patch).
+  void applyPatch(ValueList&& patch, const std::shared_ptr<ControlBackend>& backend,
                   bool shouldNotify = true);
   // A renderer's write-back: merged here and, when `python`, sent to the Python program.
   void updateProperties(const ValueMap& props, bool python = true, bool notify = false);
@@ -138,17 +150,30 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   std::size_t hashCode() const;
 
  private:
-  Control(std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
+  // Only Control creates controls (one allocation with their shared state).
+  struct Passkey {
+    explicit Passkey() = default;
+  };
+
+ public:
+  Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<ControlBackend> backend,
           std::weak_ptr<Control> parent);
 
+ private:
   struct MergeState {
     std::vector<std::string> changedPaths;
     std::vector<std::shared_ptr<Control>> notifyList;
   };
+  // `owned`: the source was given up, so values held by it alone may be moved out.
   void mergeMaps(const std::shared_ptr<Control>& control, ValueMap& target, const ValueMap& source,
                  const std::string& prefix, MergeState& state,
-                 const std::shared_ptr<ControlBackend>& backend);
+                 const std::shared_ptr<ControlBackend>& backend, bool owned = false);
+  bool mergeAndNotify(const ValueMap& props, bool shouldNotify, bool owned);
   static Value transformIfControl(const Value& value, const std::shared_ptr<Control>& parent,
+                                  const std::shared_ptr<ControlBackend>& backend);
+  // For a value the caller gives up: maps and lists that nothing else holds are changed in
+  // place; anything shared is copied like above.
+  static Value transformIfControl(Value&& value, const std::shared_ptr<Control>& parent,
                                   const std::shared_ptr<ControlBackend>& backend);
 
   std::int64_t id_;

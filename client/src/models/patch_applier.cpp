@@ -58,13 +58,19 @@ class PatchApplier {
   PatchApplier(Control& root, const std::shared_ptr<ControlBackend>& backend, bool shouldNotify)
       : root_(root.shared_from_this()), backend_(backend), notify_(shouldNotify) {}
 
-  void apply(const ValueList& patch) {
+  // `owned`: the caller gave the patch up, so an operation that only the patch holds may
+  // hand its value over to the tree instead of having it copied.
+  void apply(const ValueList& patch, bool owned) {
     if (patch.size() < 2) {
       throw ControlError("Patch must be a list with at least 2 elements: tree_index, operation");
     }
     std::vector<Value> path;
     indexNode(patch[0], path, 0);
-    for (std::size_t i = 1; i < patch.size(); ++i) applyOperation(patch[i]);
+    for (std::size_t i = 1; i < patch.size(); ++i) {
+      const ListPtr* op = patch[i].ifList();
+      owned_ = owned && op && op->use_count() == 1;
+      applyOperation(patch[i]);
+    }
   }
 
  private:
@@ -126,6 +132,10 @@ class PatchApplier {
   }
 
   Value transform(const Value& value, const ControlPtr& nearest) {
+    // An owned operation's list is not const: the caller gave it up.
+    if (owned_) {
+      return Control::transformIfControl(std::move(const_cast<Value&>(value)), nearest, backend_);
+    }
     return Control::transformIfControl(value, nearest, backend_);
   }
 
@@ -283,15 +293,30 @@ class PatchApplier {
   ControlPtr root_;
   std::shared_ptr<ControlBackend> backend_;
   bool notify_;
+  bool owned_ = false;  // the operation being applied may give its value away
   std::unordered_map<std::int64_t, std::vector<Value>> paths_;
 };
 
-void Control::applyPatch(const ValueList& patch, const std::shared_ptr<ControlBackend>& backend,
-                         bool shouldNotify) {
-  debugPrint("Control(" + std::to_string(id_) +
+namespace {
+void printPatch(std::int64_t id, const ValueList& patch, bool shouldNotify) {
+  // The text of a patch can be a whole page: built only when someone reads it.
+  if (!debugPrintEnabled()) return;
+  debugPrint("Control(" + std::to_string(id) +
              ").applyPatch: " + Value(std::make_shared<ValueList>(patch)).toString() +
              ", shouldNotify = " + (shouldNotify ? "true" : "false"));
-  PatchApplier(*this, backend, shouldNotify).apply(patch);
+}
+}  // namespace
+
+void Control::applyPatch(const ValueList& patch, const std::shared_ptr<ControlBackend>& backend,
+                         bool shouldNotify) {
+  printPatch(id_, patch, shouldNotify);
+  PatchApplier(*this, backend, shouldNotify).apply(patch, false);
+}
+
+void Control::applyPatch(ValueList&& patch, const std::shared_ptr<ControlBackend>& backend,
+                         bool shouldNotify) {
+  printPatch(id_, patch, shouldNotify);
+  PatchApplier(*this, backend, shouldNotify).apply(patch, true);
 }
 
 }  // namespace zorv

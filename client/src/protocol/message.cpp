@@ -1,5 +1,7 @@
 #include "client/src/protocol/message.h"
 
+#include <utility>
+
 namespace zorv {
 
 int messageActionNumber(MessageAction action) { return static_cast<int>(action); }
@@ -51,6 +53,13 @@ Message Message::fromList(const Value& list) {
                         std::string(items[1].kindName()));
   }
   return Message(*action, items[1].asMap());
+}
+
+Message Message::fromList(Value&& list) {
+  Message message = fromList(std::as_const(list));
+  // Drop the envelope so that the body has one holder left when nobody else kept it.
+  list = Value();
+  return message;
 }
 
 }  // namespace zorv

@@ -48,8 +48,15 @@ class Message {
   // Throws ProtocolError unless `list` is a list whose element 0 is the number of an action
   // and whose element 1 is a map.
   static Message fromList(const Value& list);
+  // The same for an envelope the caller gives up: a body held by it alone is taken over.
+  static Message fromList(Value&& list);
 
   std::string toString() const { return toList().toString(); }
+
+  // The body when this message is the only holder of it, so that handling may take values
+  // out instead of copying them; null otherwise. Only a message passed on by value (one
+  // received from a channel) can be the sole holder: a copy shares its body.
+  ValueMap* ownedBody() const { return body_.use_count() == 1 ? body_.get() : nullptr; }
 
  private:
   MessageAction action_;

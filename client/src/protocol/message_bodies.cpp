@@ -74,6 +74,25 @@ class Reader {
     return std::make_shared<ValueList>(*v.asList());
   }
 
+  // For a body given up by its caller: the list or map under `key` itself when the body was
+  // its only holder (the key is left null), else a fresh copy.
+  ListPtr requiredListTaken(ValueMap& map, const char* key) const {
+    const Value& v = required(key);
+    if (!v.isList()) wrongKind(key, "a list", v);
+    ListPtr taken = v.asList();
+    if (taken.use_count() != 2) return std::make_shared<ValueList>(*taken);
+    map[key] = Value();
+    return taken;
+  }
+  MapPtr requiredMapTaken(ValueMap& map, const char* key) const {
+    const Value& v = required(key);
+    if (!v.isMap()) wrongKind(key, "a map", v);
+    MapPtr taken = v.asMap();
+    if (taken.use_count() != 2) return std::make_shared<ValueMap>(*taken);
+    map[key] = Value();
+    return taken;
+  }
+
   const Value& optional(const char* key) const { return map_.get(key); }
 
  private:
@@ -121,6 +140,15 @@ RegisterClientResponseBody RegisterClientResponseBody::fromJson(const ValueMap& 
   return body;
 }
 
+RegisterClientResponseBody RegisterClientResponseBody::fromJson(ValueMap&& map) {
+  Reader r(map, "RegisterClientResponseBody");
+  RegisterClientResponseBody body;
+  body.sessionId = r.optionalString("session_id");
+  body.pagePatch = r.requiredMapTaken(map, "page_patch");
+  body.error = r.optionalString("error");
+  return body;
+}
+
 MapPtr PatchControlRequestBody::toMap() const {
   return makeMap({{"id", Value(id)},
                   {"patch", patch ? Value(patch) : Value(std::make_shared<ValueList>())}});
@@ -131,6 +159,14 @@ PatchControlRequestBody PatchControlRequestBody::fromJson(const ValueMap& map) {
   PatchControlRequestBody body;
   body.id = r.requiredInt("id");
   body.patch = r.requiredListCopy("patch");
+  return body;
+}
+
+PatchControlRequestBody PatchControlRequestBody::fromJson(ValueMap&& map) {
+  Reader r(map, "PatchControlRequestBody");
+  PatchControlRequestBody body;
+  body.id = r.requiredInt("id");
+  body.patch = r.requiredListTaken(map, "patch");
   return body;
 }
 

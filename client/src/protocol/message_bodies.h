@@ -33,6 +33,8 @@ struct RegisterClientResponseBody {
 
   MapPtr toMap() const;
   static RegisterClientResponseBody fromJson(const ValueMap& map);
+  // The same for a body the caller gives up: "page_patch" is taken over, not copied.
+  static RegisterClientResponseBody fromJson(ValueMap&& map);
 };
 
 struct PatchControlRequestBody {
@@ -41,6 +43,8 @@ struct PatchControlRequestBody {
 
   MapPtr toMap() const;
   static PatchControlRequestBody fromJson(const ValueMap& map);
+  // The same for a body the caller gives up: the patch list is taken over, not copied.
+  static PatchControlRequestBody fromJson(ValueMap&& map);
 };
 
 struct ControlEventBody {

@@ -357,6 +357,15 @@ bool ValueMap::remove(std::string_view key) {
   return true;
 }
 
+bool ValueMap::erase(std::string_view key) {
+  auto i = indexOf(key);
+  if (i < 0) return false;
+  entries_.erase(entries_.begin() + i);
+  if (deadCount_ != 0) dead_.erase(dead_.begin() + i);
+  rebuildIndex();
+  return true;
+}
+
 void ValueMap::clear() {
   entries_.clear();
   dead_.clear();

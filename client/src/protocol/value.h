@@ -235,6 +235,9 @@ class ValueMap {
   Value& operator[](std::string_view key);
   // True when the key was there.
   bool remove(std::string_view key);
+  // Like remove, but closes the gap at once (the others keep their order). Costs time in
+  // proportion to the map; meant for taking a few keys out of a map about to be kept.
+  bool erase(std::string_view key);
   void clear();
   void reserve(std::size_t n) { entries_.reserve(n); }
 
@@ -275,6 +278,14 @@ class ValueMap {
   const_iterator end() const { return {this, entries_.size()}; }
 
   std::vector<std::string> keys() const;
+
+  // Calls `f(value)` on every value in order, for changing values in place.
+  template <class F>
+  void forEachValue(F&& f) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (deadCount_ == 0 || !dead_[i]) f(entries_[i].second);
+    }
+  }
 
  private:
   static constexpr std::size_t kLinearLimit = 8;

@@ -27,8 +27,8 @@ bool deliverMessages(std::vector<Value>& values, const ChannelMessageCallback& o
   for (auto& value : values) {
     if (!alive()) return false;
     try {
-      Message message = Message::fromList(value);
-      if (onMessage) onMessage(message);
+      Message message = Message::fromList(std::move(value));
+      if (onMessage) onMessage(std::move(message));
     } catch (const std::exception& e) {
       debugPrint(std::string("Error handling message: ") + e.what());
     } catch (...) {

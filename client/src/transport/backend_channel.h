@@ -16,7 +16,8 @@
 namespace zorv {
 
 using ChannelDisconnectCallback = std::function<void()>;
-using ChannelMessageCallback = std::function<void(const Message&)>;
+// By value: a received message is handed over, so that its values can move into the tree.
+using ChannelMessageCallback = std::function<void(Message)>;
 
 class ZorvBackendChannel {
  public:

@@ -85,10 +85,15 @@ class IncrementalMsgpackDecoder {
     ListPtr list;  // exactly one of list and map is set
     MapPtr map;
     std::size_t remaining = 0;  // elements (lists) or entries (maps) still to come
-    std::optional<std::string> key;  // a map's key read, its value not yet
+    std::string key;            // a map's key read, its value not yet (when hasKey)
+    bool hasKey = false;
   };
   std::vector<Frame> stack_;
   ZorvMsgpackDecoder hook_;
+
+  // Opens a container of `count` elements whose elements start `bytesLeft` bytes before the
+  // end of the input in hand.
+  void openContainer(bool isArray, std::size_t count, std::size_t bytesLeft);
 
   // Adds a finished value to the innermost open container; true when that completed the
   // outermost value, which is then left in `value`.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "client/src/protocol/value.h"
@@ -32,8 +33,8 @@ class StreamingMsgpackDeserializer {
   // buffer are kept, and only the unfinished item at the cut is looked at again, and not
   // before at least as many bytes have arrived as it was known to be missing. A large value
   // therefore costs time in proportion to its size, however many chunks it came in.
-  // On malformed data throws StreamFormatError and drops everything pending: later chunks
-  // decode from their own start.
+  // On malformed data, or a value that cannot be held in memory, throws StreamFormatError
+  // and drops everything pending: later chunks decode from their own start.
   std::vector<Value> decodeMessages();
 
   // Bytes received that belong to no decoded value yet (the incomplete trailing value).
@@ -47,6 +48,9 @@ class StreamingMsgpackDeserializer {
   std::size_t partialBytes_ = 0;      // bytes already decoded into the unfinished value
   std::size_t needed_ = 0;            // decode again once the buffer holds this many bytes
   std::size_t passes_ = 0;
+  std::string failure_;  // why the pending bytes were dropped, told by the next decode
+
+  void dropPending(std::string why);
 };
 
 }  // namespace zorv

@@ -22,7 +22,15 @@ inline DebugPrintHook& debugPrintHook() {
   static DebugPrintHook hook;  // empty = print to stdout
   return hook;
 }
+inline bool& debugPrintSilenced() {
+  static bool silenced = false;
+  return silenced;
+}
 }  // namespace detail
+
+// False once diagnostics are switched off: lines whose text is costly to build (a whole page
+// or patch) are then not built at all.
+inline bool debugPrintEnabled() { return !detail::debugPrintSilenced(); }
 
 inline void debugPrint(std::string_view text) {
   auto& hook = detail::debugPrintHook();
@@ -37,7 +45,14 @@ inline void debugPrint(std::string_view text) {
 
 // Installs `hook` (an empty hook restores printing to stdout) and returns the previous one.
 inline DebugPrintHook setDebugPrintHook(DebugPrintHook hook) {
+  detail::debugPrintSilenced() = false;
   return std::exchange(detail::debugPrintHook(), std::move(hook));
+}
+
+// Switches diagnostics off (installing a hook switches them on again).
+inline void silenceDebugPrint() {
+  setDebugPrintHook([](std::string_view) {});
+  detail::debugPrintSilenced() = true;
 }
 
 // Installs a hook for the scope and restores the previous one after.

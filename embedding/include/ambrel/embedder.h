@@ -5,6 +5,11 @@
  * the app goes through the callbacks the app installs.
  *
  * Threading: every function and callback runs on the GTK main thread (the GLib main loop).
+ * A function called from another thread is refused with a critical message.
+ *
+ * Compatibility: structs grow only at their end, and each carries its struct_size. A reader
+ * looks at a field only when struct_size covers it; the host fills the rest of a shorter
+ * callbacks struct with NULL.
  *
  * Method channels carry MessagePack bytes:
  *   call    = [method (str), args (any)]
@@ -22,7 +27,7 @@
 extern "C" {
 #endif
 
-#define AMBREL_EMBEDDER_ABI_VERSION 1
+#define AMBREL_EMBEDDER_ABI_VERSION 2
 
 typedef struct AmbrelEmbedder AmbrelEmbedder; /* opaque: the host side of one view */
 
@@ -66,17 +71,30 @@ typedef enum {
   AMBREL_DEVICE_TRACKPAD,
 } AmbrelPointerDeviceKind;
 
+/* Where a scroll event stands in a gesture: wheel notches have none; a trackpad scroll
+   starts, updates, and ends (with zero deltas) when the fingers lift. */
+typedef enum {
+  AMBREL_SCROLL_PHASE_NONE = 0,
+  AMBREL_SCROLL_PHASE_START,
+  AMBREL_SCROLL_PHASE_UPDATE,
+  AMBREL_SCROLL_PHASE_END,
+} AmbrelScrollPhase;
+
 typedef struct {
   size_t struct_size;
   AmbrelPointerPhase phase;
   AmbrelPointerDeviceKind kind;
   int64_t device;         /* stable id of the pointing device */
-  uint64_t timestamp_us;  /* monotonic microseconds */
+  uint64_t timestamp_us;  /* when it happened: g_get_monotonic_time() microseconds */
   double x, y;            /* logical pixels, relative to the view's top-left corner */
-  uint32_t buttons;       /* AMBREL_BUTTON_* held after this event */
+  /* AMBREL_BUTTON_* held after this event. A pointer is down while any button is held:
+     DOWN when the first is pressed, UP when the last is released, MOVE in between. */
+  uint32_t buttons;
   uint32_t modifiers;     /* AMBREL_MOD_* */
   double scroll_dx, scroll_dy;
   double scale, rotation; /* zoom phases: cumulative scale (1 = none) and rotation (radians) */
+  /* since ABI 2 */
+  AmbrelScrollPhase scroll_phase;
 } AmbrelPointerEvent;
 
 typedef enum {
@@ -88,13 +106,50 @@ typedef enum {
 typedef struct {
   size_t struct_size;
   AmbrelKeyPhase phase;
-  uint64_t timestamp_us;
+  uint64_t timestamp_us;   /* when it happened: g_get_monotonic_time() microseconds */
   uint32_t keyval;         /* X keysym as GDK reports it */
   uint32_t hardware_code;  /* X keycode (evdev code + 8) */
   uint32_t modifiers;      /* AMBREL_MOD_* state while the key event happened */
-  const char* label;       /* logical key label: "A", "Enter", "Arrow Left", "F5", ... */
+  /* Logical key label: "A", "Enter", "Arrow Left", "F5", ... A repeat and an up carry the
+     label (and keyval) of their down, whatever the modifiers did in between. */
+  const char* label;
   const char* character;   /* UTF-8 text the key produces, or NULL */
+  /* since ABI 2: true for the ups the view makes up for keys still held when it lost the
+     keyboard focus (their real release goes to another window). */
+  bool synthesized;
 } AmbrelKeyEvent;
+
+/* The window's state as the app should treat it. */
+typedef enum {
+  AMBREL_LIFECYCLE_RESUMED = 0, /* shown and focused */
+  AMBREL_LIFECYCLE_INACTIVE,    /* shown, another window has the focus */
+  AMBREL_LIFECYCLE_HIDDEN,      /* minimized or withdrawn */
+} AmbrelLifecycle;
+
+/* How a range of the input method's uncommitted text is drawn. */
+typedef enum {
+  AMBREL_PREEDIT_UNDERLINE = 0,
+  AMBREL_PREEDIT_DOUBLE_UNDERLINE,
+  AMBREL_PREEDIT_ERROR_UNDERLINE,
+  AMBREL_PREEDIT_HIGHLIGHT, /* the segment being converted */
+} AmbrelPreeditStyle;
+
+typedef struct {
+  int start_chars, end_chars; /* [start, end) in characters of the preedit text */
+  AmbrelPreeditStyle style;
+} AmbrelPreeditSpan;
+
+/* What the focused field holds; the input method picks its keyboard by it and leaves
+   passwords out of its learning and suggestions. */
+typedef enum {
+  AMBREL_INPUT_PURPOSE_NORMAL = 0,
+  AMBREL_INPUT_PURPOSE_PASSWORD,
+  AMBREL_INPUT_PURPOSE_NUMBER,
+  AMBREL_INPUT_PURPOSE_PHONE,
+  AMBREL_INPUT_PURPOSE_EMAIL,
+  AMBREL_INPUT_PURPOSE_URL,
+  AMBREL_INPUT_PURPOSE_MULTILINE,
+} AmbrelInputPurpose;
 
 /* ---- Callbacks the app installs ------------------------------------------------------ */
 
@@ -104,7 +159,10 @@ typedef struct {
   /* The view's size in logical pixels and its device pixel ratio; sent once the view is
      realized and on every change. */
   void (*metrics)(void* user_data, int width, int height, double pixel_ratio);
-  /* A frame that the app asked for with request_frame; the time is the frame clock's. */
+  /* A frame that the app asked for with request_frame; the time is the frame clock's, on
+     the g_get_monotonic_time() time line. The view may also call it from inside its own
+     drawing when the frame it holds no longer fits the view (after a resize): a frame
+     presented during the call is shown at once. */
   void (*frame)(void* user_data, uint64_t frame_time_us);
   void (*pointer)(void* user_data, const AmbrelPointerEvent* event);
   /* Returns true when the app handled the key (the input method did not consume it). */
@@ -117,6 +175,11 @@ typedef struct {
      text scale. Sent at start and when they change. */
   void (*settings)(void* user_data, bool prefer_dark, bool use_24h, const char* locales,
                    double text_scale);
+  /* since ABI 2 */
+  void (*lifecycle)(void* user_data, AmbrelLifecycle state);
+  /* Replaces ime_preedit when set: the preedit with its styled ranges. */
+  void (*ime_preedit_styled)(void* user_data, const char* text, int cursor_chars,
+                             const AmbrelPreeditSpan* spans, size_t span_count);
 } AmbrelViewCallbacks;
 
 /* ---- Functions the embedding offers ---------------------------------------------------- */
@@ -153,6 +216,9 @@ typedef struct {
   /* Receives calls that plugins send to the app on `channel` (NULL handler removes it). */
   void (*set_method_handler)(AmbrelEmbedder* e, const char* channel,
                              AmbrelAppMethodHandler handler, void* user_data);
+
+  /* since ABI 2 */
+  void (*ime_set_purpose)(AmbrelEmbedder* e, AmbrelInputPurpose purpose);
 } AmbrelEmbedderApi;
 
 /* Exported by lib/libapp.so under AMBREL_APP_MAIN_SYMBOL. It sets the app up and returns;

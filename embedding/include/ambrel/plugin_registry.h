@@ -6,8 +6,11 @@
  *   call  = [method (str), args (any)]
  *   reply = [true, result]  or  [false, error_code (str), error_message (str)]
  *
- * Threading: every function here must be called on the GTK main thread. Handlers run and
- * replies are delivered from the main loop, never from inside the call that caused them.
+ * Threading: every function here must be called on the GTK main thread; a call from another
+ * thread is refused with a critical message. The one exception is answering a call
+ * (ambrel_method_call_respond*), which a plugin may do from its own thread: the answer is
+ * handed to the main loop. Handlers run and replies are delivered from the main loop, never
+ * from inside the call that caused them.
  */
 #ifndef AMBREL_PLUGIN_REGISTRY_H
 #define AMBREL_PLUGIN_REGISTRY_H

@@ -79,7 +79,10 @@ TEST(MsgpackDecode, AcceptsEveryStandardForm) {
       {"cd0100", Value(256)},
       {"ce00010000", Value(65536)},
       {"cf0000000100000000", Value(4294967296LL)},
-      {"cfffffffffffffffff", Value(-1)},  // unsigned 64-bit read into signed
+      {"cf7fffffffffffffff", Value(INT64_MAX)},
+      // Above the signed range: the magnitude as a double, never a negative integer.
+      {"cf8000000000000000", Value(9223372036854775808.0)},
+      {"cfffffffffffffffff", Value(18446744073709551615.0)},
       {"d0df", Value(-33)},
       {"d1ff7f", Value(-129)},
       {"d2ffff7fff", Value(-32769)},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <vector>
@@ -125,6 +126,28 @@ TEST(StreamingDeserializer, AChunkEndingInsideAHeaderKeepsTheWholeValue) {
   auto values = d.decodeMessages();
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0].asList()->at(1).asString().size(), 300u);
+}
+
+// One chunk of nested array32 headers each claiming 4 Gi elements, then filler: the room set
+// aside for the open containers is what the chunk's bytes can fill, not what the headers claim
+// (trusting each header up to the bytes left took gigabytes of address space).
+TEST(StreamingDeserializer, HugeNestedHeadersReserveOnlyWhatTheBytesCanHold) {
+  std::vector<std::uint8_t> chunk;
+  for (int i = 0; i < 999; ++i) chunk.insert(chunk.end(), {0xdd, 0xff, 0xff, 0xff, 0xff});
+  chunk.resize(64 * 1024, 0xc0);
+
+  auto heldBytes = [] {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+  };
+  long long before = heldBytes();
+  StreamingMsgpackDeserializer d;
+  d.addChunk(chunk);
+  EXPECT_TRUE(d.decodeMessages().empty());
+  // The buffer may set up to 64 MB aside for the bytes still to come; the decoder's own room
+  // for the 999 open containers must stay small.
+  EXPECT_LT(heldBytes() - before, (64ll + 16) << 20);
+  EXPECT_EQ(d.bufferedBytes(), chunk.size());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct FakeAppState {
   int metricsCalls = 0;
   int settingsCalls = 0;
   std::string locales;
+  bool preferDark = false;
+  double textScale = 0;
   std::vector<std::uint64_t> frames;
   std::vector<AmbrelPointerEvent> pointers;
   struct Key {
@@ -25,11 +27,17 @@ struct FakeAppState {
     std::string label;
     std::string character;
     std::uint32_t modifiers;
+    bool synthesized;
   };
   std::vector<Key> keys;
   std::vector<bool> focus;
   std::vector<std::string> commits;
   std::vector<std::string> preedits;
+  std::vector<std::vector<AmbrelPreeditSpan>> preeditSpans;
+  std::vector<AmbrelLifecycle> lifecycle;
+  // When set, the app asks for a frame on every new size and presents one of this color at
+  // that size, the way the toolkit does.
+  std::uint32_t frameColor = 0;
 };
 
 extern "C" FakeAppState* fake_app_state();

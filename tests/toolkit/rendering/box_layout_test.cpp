@@ -131,6 +131,36 @@ TEST(RenderFractionallySizedBox, SizesByFractionOfTheRoom) {
   box.setChild(nullptr);
 }
 
+TEST(RenderFractionallySizedBox, IntrinsicsScaleTheChildsByTheFactors) {
+  // The child of a box of height h is h * heightFactor high; the box is as wide as its
+  // child's width over widthFactor. A square child shows both halves of the rule.
+  RenderAspectRatio square(1.0);
+  RenderFractionallySizedBox box(0.5, 0.25, Alignment::center(), TextDirection::ltr, &square);
+  struct Case {
+    const char* name;
+    double value;
+    double expected;
+  };
+  const Case cases[] = {
+      {"min width at height 100", box.getMinIntrinsicWidth(100), 25 / 0.5},
+      {"max width at height 100", box.getMaxIntrinsicWidth(100), 25 / 0.5},
+      {"min height at width 100", box.getMinIntrinsicHeight(100), 50 / 0.25},
+      {"max height at width 100", box.getMaxIntrinsicHeight(100), 50 / 0.25},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.value, c.expected) << c.name;
+  box.setChild(nullptr);
+
+  // Sized to its intrinsic width, the box leaves its child square.
+  RenderAspectRatio child(1.0);
+  RenderFractionallySizedBox half(0.5, 0.5, Alignment::center(), TextDirection::ltr, &child);
+  RenderIntrinsicWidth intrinsic(std::nullopt, std::nullopt, &half);
+  intrinsic.layout(BoxConstraints(0, 800, 100, 100), true);
+  EXPECT_EQ(intrinsic.size(), Size(100, 100));
+  EXPECT_EQ(child.size(), Size(50, 50));
+  intrinsic.setChild(nullptr);
+  half.setChild(nullptr);
+}
+
 TEST(RenderIntrinsicWidth, SizesToTheChildsIntrinsicWidthWithSteps) {
   TestBox child(Size(33, 10));
   RenderConstrainedBox stretch(BoxConstraints::expand(std::nullopt, std::nullopt), &child);
@@ -172,6 +202,13 @@ TEST(RenderOverflowBoxes, ChildMayOverflowAndUnconstrainedClips) {
   EXPECT_EQ(child.size(), Size(300, 300));
   EXPECT_EQ(free.size(), Size(100, 100));
   EXPECT_TRUE(free.overflows());
+  // Setting the limits it already has is no change (a rebuild sets them every time).
+  overflow.layout(BoxConstraints::tight(Size(100, 100)), true);
+  overflow.setLimits(std::nullopt, 500.0, std::nullopt, 500.0);
+  EXPECT_FALSE(overflow.needsLayout());
+  overflow.setLimits(std::nullopt, 400.0, std::nullopt, 500.0);
+  EXPECT_TRUE(overflow.needsLayout());
+
   free.setConstrainedAxis(Axis::horizontal);
   free.layout(BoxConstraints::loose(Size(100, 100)), true);
   EXPECT_EQ(child.size(), Size(100, 300));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render_test_support.h"
 #include "toolkit/rendering/proxy_box.h"
+#include "toolkit/rendering/rendering_error.h"
 #include "toolkit/rendering/shifted_box.h"
 
 namespace ui {
@@ -96,6 +99,27 @@ TEST(RenderFlex, BaselineAlignmentLinesUpBaselines) {
   EXPECT_EQ(flex.getDistanceToBaseline(TextBaseline::alphabetic), 20);
 }
 
+TEST(RenderFlex, BaselineFollowsNewConstraints) {
+  // A centered child's baseline moves with the height the row gives it; nothing marks the
+  // child dirty when only the row's constraints change.
+  TestBox text(Size(20, 20), Color::black(), 16.0), label(Size(10, 10), Color::black(), 8.0);
+  RenderPositionedBox centered(Alignment::center(), std::nullopt, std::nullopt, TextDirection::ltr,
+                               &text);
+  RenderFlex row(Axis::horizontal, MainAxisAlignment::start, MainAxisSize::max,
+                 CrossAxisAlignment::baseline);
+  row.addAll({&centered, &label});
+  struct Step {
+    double height;
+    double labelY;  // centered's baseline (height - 20) / 2 + 16, less label's 8
+  };
+  for (const Step& step : {Step{100, 48}, Step{60, 28}, Step{100, 48}}) {
+    row.layout(BoxConstraints::tight(Size(200, step.height)), true);
+    EXPECT_EQ(offsetOf(&label).dy, step.labelY) << "row height " << step.height;
+    EXPECT_EQ(row.getDistanceToBaseline(TextBaseline::alphabetic), step.labelY + 8);
+  }
+  centered.setChild(nullptr);
+}
+
 TEST(RenderFlex, TextDirectionAndVerticalDirectionReverseTheMainAxis) {
   RowFixture row;
   row.flex.setTextDirection(TextDirection::rtl);
@@ -144,14 +168,57 @@ TEST(RenderFlex, ExpandedTightVersusLooseFit) {
   EXPECT_EQ(loose.constraints().maxWidth, 100);
 }
 
-TEST(RenderFlex, FlexibleChildInUnboundedAxisIsLaidOutNotFatal) {
-  TestBox a(Size(30, 10)), b(Size(20, 10));
-  RenderFlex flex;
-  flex.addAll({&a, &b});
-  RenderFlex::flexParentData(&b)->flex = 1;
-  flex.layout(BoxConstraints(0, kInfinity, 0, 50), true);
-  EXPECT_EQ(b.size().width, 20);
-  EXPECT_EQ(flex.size().width, 50);
+TEST(RenderFlex, FlexibleChildInUnboundedAxisIsAnErrorShownInPlace) {
+  std::vector<std::string> errors;
+  setRenderingErrorHandler([&](std::string_view m) { errors.emplace_back(m); });
+  // A column holding a row holding a row with an expanded child that fills: the inner row
+  // has unbounded room both ways.
+  TestBox fill(Size(1e9, 1e9), Color::fromARGB32(0xFF00FF00));
+  RenderConstrainedBox expand(BoxConstraints::expand(), &fill);
+  TestBox beside(Size(20, 10)), after(Size(30, 15));
+  RenderFlex inner(Axis::horizontal);
+  inner.addAll({&expand, &beside});
+  RenderFlex::flexParentData(&expand)->flex = 1;
+  RenderFlex outer(Axis::horizontal, MainAxisAlignment::start, MainAxisSize::min);
+  outer.addAll({&inner});
+  RenderFlex column(Axis::vertical, MainAxisAlignment::start, MainAxisSize::max,
+                    CrossAxisAlignment::start);
+  column.addAll({&outer, &after});
+  Harness h(Size(200, 300));
+  h.setChild(&column);
+  h.frame();
+
+  EXPECT_TRUE(inner.hasUnboundedFlexError());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("unbounded width"), std::string::npos) << errors[0];
+  // Finite sizes, and the siblings keep their places.
+  EXPECT_EQ(expand.size(), Size(100, 100));
+  EXPECT_EQ(inner.size(), Size(120, 100));
+  EXPECT_EQ(offsetOf(&beside), Offset(100, 45));
+  EXPECT_EQ(offsetOf(&after), Offset(0, 100));
+  // The error box stands where the expanded child is; its siblings paint as usual.
+  EXPECT_EQ(h.pixel(10, 50), 0xFFB00020u);
+  EXPECT_EQ(h.pixel(110, 50), 0xFFFF0000u);
+  EXPECT_EQ(h.pixel(10, 105), 0xFFFF0000u);
+
+  // Reported once, not every frame.
+  inner.markNeedsLayout();
+  h.frame();
+  EXPECT_EQ(errors.size(), 1u);
+  // Expanded into the outer row, the inner row has a bounded width and flexes. Its height
+  // is still unbounded, so the filling child would be infinitely tall: that is reported too,
+  // and its size stays finite.
+  outer.setMainAxisSize(MainAxisSize::max);
+  RenderFlex::flexParentData(&inner)->flex = 1;
+  outer.markNeedsLayout();
+  h.frame();
+  EXPECT_FALSE(inner.hasUnboundedFlexError());
+  EXPECT_EQ(inner.size().width, 200);
+  EXPECT_EQ(expand.size(), Size(180, 0));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[1].find("infinitely big"), std::string::npos) << errors[1];
+  h.setChild(nullptr);
+  setRenderingErrorHandler(nullptr);
 }
 
 TEST(RenderFlex, IntrinsicSizes) {

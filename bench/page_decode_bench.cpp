@@ -1,0 +1,290 @@
+// Decoding a page message three ways on the identical bytes, in one run:
+//   controls - the receive path of a session: stream reassembler, envelope, patch message,
+//              the control tree built under the page (the previous tree is released)
+//   values   - our decoder alone, bytes to wire values
+//   python   - /usr/bin/python3 with msgpack.unpackb on the same bytes (read from a file)
+// plus msgpack-cxx's unpacker for reference, and the heap allocations of one decoded page
+// (a counting allocator). Times are CPU times, each the best of several rounds: the machine
+// is shared.
+//
+//   bench_page_decode [rounds]
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <msgpack.hpp>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "client/src/models/control.h"
+#include "client/src/protocol/message.h"
+#include "client/src/transport/backend_channel.h"
+#include "client/src/transport/msgpack_codec.h"
+#include "client/src/transport/streaming_msgpack_deserializer.h"
+#include "client/src/utils/debug_print.h"
+#include "client/src/zorv_backend.h"
+#include "toolkit/foundation/clock.h"
+
+// ---- counting allocator -----------------------------------------------------------------
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<std::size_t> gAllocations{0};
+
+void* allocate(std::size_t n) {
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  return allocate(n);
+}
+void* operator new[](std::size_t n) {
+  return allocate(n);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace zorv;
+
+// `rows` rows under the page: a container with a row of an icon and two texts, carrying
+// every kind of property value (texts, integers, floats, booleans, nil, nested maps and
+// lists, a small binary). Ids start at 10.
+Value pagePatchMessage(int rows) {
+  ValueList controls;
+  controls.reserve(rows);
+  std::int64_t id = 10;
+  std::vector<std::uint8_t> tag(12);
+  for (std::size_t i = 0; i < tag.size(); ++i) tag[i] = static_cast<std::uint8_t>(i * 37);
+  for (int r = 0; r < rows; ++r) {
+    auto text = [&](const std::string& value, double size) {
+      return Value::map({{"_c", "Text"},
+                         {"_i", id++},
+                         {"value", value},
+                         {"size", size},
+                         {"weight", "w500"},
+                         {"selectable", false},
+                         {"tooltip", nullptr}});
+    };
+    controls.push_back(Value::map({
+        {"_c", "Container"},
+        {"_i", id++},
+        {"padding", Value::map({{"left", 8}, {"top", 4}, {"right", 8}, {"bottom", 4}})},
+        {"bgcolor", "#1f6feb"},
+        {"border_radius", 6.5},
+        {"on_click", true},
+        {"data", Value(Bytes(tag))},
+        {"shadow",
+         Value::list({Value::map(
+             {{"blur_radius", 3.0}, {"color", "black12"}, {"offset", Value::list({0, 2})}})})},
+        {"content",
+         Value::map({
+             {"_c", "Row"},
+             {"_i", id++},
+             {"spacing", 10},
+             {"controls", Value::list({
+                              Value::map({{"_c", "Icon"}, {"_i", id++}, {"name", 0xe88a}}),
+                              text("Row " + std::to_string(r), 14.0),
+                              text("A longer description of the row that wraps", 12.5),
+                          })},
+         })},
+    }));
+  }
+  auto body = std::make_shared<ValueMap>(ValueMap{
+      {"id", 1},
+      {"patch", Value::list({Value::list({0}),
+                             Value::list({0, 0, "controls", Value::list(std::move(controls))})})}});
+  return Message(MessageAction::patchControl, body).toList();
+}
+
+class SilentChannel : public ZorvBackendChannel {
+ public:
+  ui::Future<void> connect() override { return ui::readyFuture(); }
+  void send(const Message&) override {}
+  void disconnect() override {}
+  bool isLocalConnection() const override { return true; }
+  int defaultReconnectIntervalMs() const override { return 200; }
+};
+
+class StillWindow : public WindowStateSource {
+ public:
+  ui::Future<WindowState> getWindowState() override { return ui::readyFuture(WindowState{}); }
+};
+
+// A session whose channel hands received values to it the way the socket channel does.
+struct Session {
+  Session() {
+    silenceDebugPrint();
+    ZorvBackendOptions options;
+    options.pageUrl = "bench.sock";
+    options.windowStateSource = std::make_shared<StillWindow>();
+    options.printOutput = [](const std::string&) {};
+    options.channelFactory = [this](const std::string&, bool, ChannelDisconnectCallback,
+                                    ChannelMessageCallback onMessage) {
+      deliver = std::move(onMessage);
+      return std::make_unique<SilentChannel>();
+    };
+    backend = ZorvBackend::create(std::move(options));
+    backend->updatePageSize(ui::Size(800, 600));
+    backend->onRouteUpdated("/");
+    clock.flush();
+  }
+  ~Session() {
+    backend->dispose();
+    setDebugPrintHook({});
+  }
+
+  // Bytes in, controls out: what a socket read does with a chunk.
+  void receive(const std::vector<std::uint8_t>& wire) {
+    deserializer.addChunk(wire);
+    auto values = deserializer.decodeMessages();
+    deliverMessages(values, deliver, [] { return true; });
+  }
+
+  ui::ManualClock clock;
+  ui::ScopedClock scoped{clock};
+  ChannelMessageCallback deliver;
+  std::shared_ptr<ZorvBackend> backend;
+  StreamingMsgpackDeserializer deserializer;
+};
+
+// CPU time of this thread: on a machine shared with builds, wall time mostly measures the
+// others.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Best CPU time of `rounds` rounds of `reps` calls, in seconds per call.
+double bestOf(int rounds, int reps, const std::function<void()>& fn) {
+  double best = 1e9;
+  for (int r = 0; r < rounds; ++r) {
+    double t0 = cpuSeconds();
+    for (int i = 0; i < reps; ++i) fn();
+    best = std::min(best, (cpuSeconds() - t0) / reps);
+  }
+  return best;
+}
+
+std::size_t countAllocations(const std::function<void()>& fn) {
+  gAllocations = 0;
+  gCounting = true;
+  fn();
+  gCounting = false;
+  return gAllocations;
+}
+
+// MB/s of msgpack.unpackb on the bytes of `path`, best of `rounds`; 0 when Python or its
+// msgpack module is missing.
+double pythonMBps(const std::string& path, std::size_t size, int rounds, int reps) {
+  std::string script =
+      "import msgpack, time, sys\n"
+      "data = open(sys.argv[1], 'rb').read()\n"
+      "best = 1e9\n"
+      "for _ in range(" +
+      std::to_string(rounds) +
+      "):\n"
+      "    t = time.thread_time()\n"
+      "    for _ in range(" +
+      std::to_string(reps) +
+      "):\n"
+      "        msgpack.unpackb(data)\n"
+      "    best = min(best, (time.thread_time() - t) / " +
+      std::to_string(reps) +
+      ")\n"
+      "print(best)\n";
+  std::string scriptPath = path + ".py";
+  std::ofstream(scriptPath) << script;
+  std::string command = "/usr/bin/python3 -c \"exec(open('" + scriptPath + "').read())\" " + path;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  char line[128] = {};
+  bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+  int status = pclose(pipe);
+  std::filesystem::remove(scriptPath);
+  if (!got || status != 0) return 0;
+  double seconds = std::atof(line);
+  return seconds > 0 ? static_cast<double>(size) / seconds / 1e6 : 0;
+}
+
+void run(int rows, int rounds) {
+  auto wire = encodeMsgpack(pagePatchMessage(rows));
+  const double mb = static_cast<double>(wire.size()) / 1e6;
+  const int reps = std::max(1, static_cast<int>(2e6 / static_cast<double>(wire.size())));
+
+  Session session;
+  auto controls = [&] { session.receive(wire); };
+  controls();
+  if (!session.backend->controlIndex().get(10)) {
+    std::fprintf(stderr, "the page did not reach the control tree\n");
+    std::exit(1);
+  }
+  Bytes bytes(wire);
+  auto values = [&] { decodeMsgpack(bytes); };
+  auto cxx = [&] {
+    msgpack::object_handle oh =
+        msgpack::unpack(reinterpret_cast<const char*>(wire.data()), wire.size());
+    (void)oh;
+  };
+
+  double tControls = bestOf(rounds, reps, controls);
+  double tValues = bestOf(rounds, reps, values);
+  double tCxx = bestOf(rounds, reps, cxx);
+
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("page_" + std::to_string(rows) + ".msgpack"))
+          .string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(wire.data()), static_cast<std::streamsize>(wire.size()));
+  double python = pythonMBps(path, wire.size(), rounds, reps);
+  std::filesystem::remove(path);
+
+  std::size_t allocControls = countAllocations(controls);
+  std::size_t allocValues = countAllocations(values);
+
+  double controlsMBps = mb / tControls, valuesMBps = mb / tValues, cxxMBps = mb / tCxx;
+  std::printf("page of %d rows, %zu bytes, %d controls (best of %d rounds of %d)\n", rows,
+              wire.size(), rows * 5, rounds, reps);
+  std::printf("  bytes -> controls  %8.1f MB/s  %7zu allocations\n", controlsMBps, allocControls);
+  std::printf("  bytes -> values    %8.1f MB/s  %7zu allocations\n", valuesMBps, allocValues);
+  std::printf("  msgpack-cxx        %8.1f MB/s\n", cxxMBps);
+  if (python > 0) {
+    std::printf("  python unpackb     %8.1f MB/s\n", python);
+    std::printf("  controls / python  %8.2f x\n", controlsMBps / python);
+  } else {
+    std::printf("  python unpackb     unavailable (/usr/bin/python3 with msgpack)\n");
+  }
+  std::printf("  values / cxx       %8.2f x\n", valuesMBps / cxxMBps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  run(200, rounds);
+  run(2000, rounds);
+  return 0;
+}
