@@ -1,9 +1,4 @@
 #pragma once
 
-namespace ui {
-
-// Which horizontal line text sits on: Latin letters sit on the alphabetic one, CJK ideographs
-// on the (lower) ideographic one.
-enum class TextBaseline { alphabetic, ideographic };
-
-}  // namespace ui
+// Text styles name the baseline too, and they live below rendering.
+#include "toolkit/painting/text_baseline.h"

@@ -1,12 +1,24 @@
 #include "toolkit/widgets/finders.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/text.h"
 
 namespace ui {
 
 namespace {
+
+// The text an element shows when it is a text widget.
+std::optional<std::string> shownText(const Element& e) {
+  if (auto* t = dynamic_cast<const Text*>(&e.widget())) return t->plainText();
+  if (auto* r = dynamic_cast<const RichText*>(&e.widget())) {
+    if (e.parent() && dynamic_cast<const Text*>(&e.parent()->widget())) return std::nullopt;
+    return r->text() ? r->text()->toPlainText() : std::string();
+  }
+  return std::nullopt;
+}
 
 bool hidesChildren(const Element& e) {
   if (auto* o = dynamic_cast<const Offstage*>(&e.widget())) return o->offstage();
@@ -78,6 +90,23 @@ Finder byKey(KeyRef key) {
 Finder byWidget(WidgetRef widget) {
   return byWidgetPredicate([widget](const Widget& w) { return &w == widget.get(); },
                            "widget " + (widget ? widget->typeName() : std::string("null")));
+}
+
+Finder text(std::string text) {
+  std::string description = "text \"" + text + "\"";
+  return byElementPredicate(
+      [text = std::move(text)](const Element& e) { return shownText(e) == text; },
+      std::move(description));
+}
+
+Finder textContaining(std::string part) {
+  std::string description = "text containing \"" + part + "\"";
+  return byElementPredicate(
+      [part = std::move(part)](const Element& e) {
+        auto shown = shownText(e);
+        return shown && shown->find(part) != std::string::npos;
+      },
+      std::move(description));
 }
 
 Finder descendant(const Finder& of, const Finder& matching) {

@@ -55,6 +55,10 @@ Finder byType() {
 Finder byKey(KeyRef key);
 // The element showing exactly this widget object.
 Finder byWidget(WidgetRef widget);
+// Text showing exactly `text`, or text containing `part`: Text widgets by their text (rich
+// ones by the text of all their spans), and RichText widgets that no Text built.
+Finder text(std::string text);
+Finder textContaining(std::string part);
 // Matches of `matching` below (not including) the matches of `of`.
 Finder descendant(const Finder& of, const Finder& matching);
 // Matches of `matching` above (not including) the matches of `of`, nearest first.
