@@ -214,6 +214,9 @@ TEST(EditableTextTest, ClicksPlaceTheCaretSelectWordsAndLinesAndShiftExtends) {
   Field f(args);
   f.controller->setText("alpha beta\ngamma");
   f.tester.pump();
+  f.tester.hoverAt(f.at(3));
+  f.tester.pump();
+  EXPECT_EQ(f.tester.platform().cursor(), "text");
   f.click(f.at(2));
   EXPECT_EQ(f.selection(), TextSelection::collapsed(2));
   f.tester.pump(std::chrono::seconds(1));
