@@ -224,7 +224,14 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     cursorVisible_ = true;
     if (render_) render_->setCursorVisible(true);
     if (!focused_) return;
-    blink_ = Timer::periodic(EditableText::kCursorBlinkHalfPeriod, [this] {
+    const Duration started = Clock::current().now();
+    blink_ = Timer::periodic(EditableText::kCursorBlinkHalfPeriod, [this, started] {
+      if (Clock::current().now() - started >= EditableText::kCursorBlinkTimeout) {
+        cursorVisible_ = true;
+        if (render_) render_->setCursorVisible(true);
+        blink_.cancel();
+        return;
+      }
       cursorVisible_ = !cursorVisible_;
       if (render_) render_->setCursorVisible(cursorVisible_);
     });

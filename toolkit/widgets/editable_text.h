@@ -81,6 +81,9 @@ class EditableText : public StatefulWidget {
 
   // How long the caret stays shown, then hidden, while it blinks.
   static constexpr Duration kCursorBlinkHalfPeriod = std::chrono::milliseconds(500);
+  // After this long without an edit or a move the caret stops blinking and stays shown, as
+  // the desktop's does, so that an idle field costs no frames.
+  static constexpr Duration kCursorBlinkTimeout = std::chrono::seconds(10);
   // Clicks closer together than this, and nearer than kMultiClickSlop, count as one double
   // or triple click.
   static constexpr Duration kMultiClickTime = std::chrono::milliseconds(400);

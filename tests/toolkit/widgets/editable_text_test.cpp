@@ -276,6 +276,11 @@ TEST(EditableTextTest, TheCaretBlinksOnTheClockAndReadOnlyFieldsShowNone) {
   EXPECT_FALSE(f.box().cursorShown());
   f.type("y");
   EXPECT_TRUE(f.box().cursorShown()) << "typing shows the caret at once";
+  f.tester.pump(EditableText::kCursorBlinkTimeout + EditableText::kCursorBlinkHalfPeriod);
+  EXPECT_TRUE(f.box().cursorShown());
+  const auto frames = f.tester.binding().framesDrawn();
+  f.tester.pump(std::chrono::seconds(5));
+  EXPECT_EQ(f.tester.binding().framesDrawn(), frames) << "an idle field stops blinking";
 
   EditableText::Args args;
   args.readOnly = true;
