@@ -87,7 +87,8 @@ SANITIZE_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit
 # drive the whole bundle) stay with the normal build, which keeps this build small.
 SANITIZED_SUITES=(
   toolkit_foundation_tests toolkit_painting_tests toolkit_rendering_tests
-  toolkit_animation_tests toolkit_widgets_tests
+  toolkit_animation_tests toolkit_gestures_tests toolkit_widgets_tests toolkit_material_tests
+  toolkit_cupertino_tests
   client_protocol_tests client_session_tests client_launcher_tests plugins_tests
 )
 
