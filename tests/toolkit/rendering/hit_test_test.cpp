@@ -27,21 +27,32 @@ struct Overlap {
   TestBox front{Size(60, 60)};
   RenderPadding shift{EdgeInsets::fromLTRB(40, 40, 0, 0)};
   RenderStack stack{Alignment::topLeft()};
-  RenderProxyBox* frontWrap = nullptr;
+  // Takes the tree apart when it goes out of scope: declared after the wrap, it ends first,
+  // while the wrap is still alive.
+  class [[nodiscard]] Mounted {
+   public:
+    Mounted(Overlap& o, RenderProxyBox& wrap) : o_(o), wrap_(wrap) {}
+    ~Mounted() {
+      o_.h.setChild(nullptr);
+      o_.stack.removeAll();
+      o_.shift.setChild(nullptr);
+      wrap_.setChild(nullptr);
+    }
+    Mounted(const Mounted&) = delete;
+    Mounted& operator=(const Mounted&) = delete;
 
-  void mount(RenderProxyBox& wrap) {
-    frontWrap = &wrap;
+   private:
+    Overlap& o_;
+    RenderProxyBox& wrap_;
+  };
+
+  Mounted mount(RenderProxyBox& wrap) {
     wrap.setChild(&front);
     shift.setChild(&wrap);
     stack.addAll({&back, &shift});
     h.setChild(&stack);
     h.frame();
-  }
-  ~Overlap() {
-    h.setChild(nullptr);
-    stack.removeAll();
-    shift.setChild(nullptr);
-    if (frontWrap) frontWrap->setChild(nullptr);
+    return Mounted(*this, wrap);
   }
   HitTestResult at(Offset p) {
     HitTestResult r;
@@ -53,7 +64,7 @@ struct Overlap {
 TEST(HitTest, PathRunsFromTheDeepestTargetUpAndFrontFirst) {
   Overlap o;
   RenderProxyBox plain;
-  o.mount(plain);
+  auto mounted = o.mount(plain);
   const auto r = o.at(Offset(50, 50));
   const std::vector<RenderObject*> expected{&o.front, &plain, &o.shift, &o.stack, &o.h.view()};
   EXPECT_EQ(targets(r), expected);
@@ -70,7 +81,7 @@ TEST(HitTest, PointerBehaviourBoxes) {
   {
     Overlap o;
     RenderIgnorePointer ignore(true);
-    o.mount(ignore);
+    auto mounted = o.mount(ignore);
     const auto r = o.at(Offset(50, 50));
     EXPECT_FALSE(r.contains(&o.front));
     EXPECT_TRUE(r.contains(&o.back));  // what is behind still gets it
@@ -80,7 +91,7 @@ TEST(HitTest, PointerBehaviourBoxes) {
   {
     Overlap o;
     RenderAbsorbPointer absorb(true);
-    o.mount(absorb);
+    auto mounted = o.mount(absorb);
     const auto r = o.at(Offset(50, 50));
     EXPECT_FALSE(r.contains(&o.front));
     EXPECT_FALSE(r.contains(&o.back));  // swallowed
@@ -88,7 +99,7 @@ TEST(HitTest, PointerBehaviourBoxes) {
   {
     Overlap o;
     RenderHitTestTransparent transparent(true);
-    o.mount(transparent);
+    auto mounted = o.mount(transparent);
     const auto r = o.at(Offset(50, 50));
     EXPECT_TRUE(r.contains(&o.front));
     EXPECT_TRUE(r.contains(&o.back));  // both layers receive the pointer
