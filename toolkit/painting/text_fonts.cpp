@@ -66,7 +66,8 @@ struct FtLibrary {
 
 // A private directory for fonts given as bytes; removed when the process ends.
 const std::string& fontDirectory() {
-  static const std::string dir = [] {
+  // Never destroyed: the clean-up at exit reads it after static objects are gone.
+  static const std::string& dir = *new std::string([] {
     GError* error = nullptr;
     gchar* path = g_dir_make_tmp("ambrel-fonts-XXXXXX", &error);
     if (!path) {
@@ -89,7 +90,7 @@ const std::string& fontDirectory() {
       g_rmdir(fontDirectory().c_str());
     });
     return result;
-  }();
+  }());
   return dir;
 }
 
