@@ -131,6 +131,8 @@ sanitized_tests() {
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
+  # GTK's accessibility bridge keeps strings for the life of the process; the tests need none.
+  export NO_AT_BRIDGE=1
   with_display bash -c "$(declare -f run_sanitized_suites); SANITIZE_DIR='$SANITIZE_DIR'; \
     SANITIZED_SUITES=(${SANITIZED_SUITES[*]}); run_sanitized_suites"
 }
