@@ -78,15 +78,9 @@ class Server:
             if not writer.is_closing():
                 writer.write(codec.pack([int(action), body]))
 
-        decoder = codec.StreamDecoder()
         try:
-            while True:
-                data = await reader.read(65536)
-                if not data:
-                    break
-                decoder.feed(data)
-                for message in decoder:
-                    self._dispatch(state, send, message)
+            async for message in codec.read_values(reader):
+                self._dispatch(state, send, message)
                 await writer.drain()
         except (ConnectionError, asyncio.CancelledError):
             pass

@@ -90,3 +90,15 @@ class StreamDecoder:
 
     def __iter__(self):
         return iter(self._unpacker)
+
+
+async def read_values(reader, chunk=65536):
+    """Yields the values of an asyncio stream as they complete, until the stream ends."""
+    decoder = StreamDecoder()
+    while True:
+        data = await reader.read(chunk)
+        if not data:
+            return
+        decoder.feed(data)
+        for value in decoder:
+            yield value

@@ -196,15 +196,9 @@ class PeerServer:
 
         conn = PeerConnection(self, send_bytes, close)
         await self.connections.put(conn)
-        decoder = codec.StreamDecoder()
         try:
-            while True:
-                data = await reader.read(65536)
-                if not data:
-                    break
-                decoder.feed(data)
-                for message in decoder:
-                    await conn._dispatch(message)
+            async for message in codec.read_values(reader):
+                await conn._dispatch(message)
         except (ConnectionError, asyncio.CancelledError):
             pass
         finally:
