@@ -137,9 +137,10 @@ sanitized_tests() {
     SANITIZED_SUITES=(${SANITIZED_SUITES[*]}); run_sanitized_suites"
 }
 
-# Runs a command under a virtual X server when there is no display.
+# Runs a command under a virtual X server when there is no display. Without -noreset the server
+# resets whenever its last client leaves, and a window opening during the reset cannot connect.
 with_display() {
-  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24 -noreset" "$@"; fi
 }
 
 case "${1:-}" in

@@ -7,7 +7,7 @@
 //                 pixels of the previous frame
 //   idle          CPU time of the process over 3 s with nothing to do, and frames drawn
 //
-// Usage: xvfb-run -a -s "-screen 0 1280x720x24" bench_input_probe
+// Usage: xvfb-run -a -s "-screen 0 1280x720x24 -noreset" bench_input_probe
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

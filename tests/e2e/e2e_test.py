@@ -95,7 +95,10 @@ class Shell:
             return f.read().decode("utf-8", "replace")
 
     def wait_output(self, text, timeout=DEADLINE):
-        wait_for(lambda: text in self.output(), repr(text), timeout, self.proc)
+        try:
+            wait_for(lambda: text in self.output(), repr(text), timeout, self.proc)
+        except AssertionError as e:
+            raise AssertionError("%s; output:\n%s" % (e, self.output())) from None
         return self.output()
 
     def wait_exit(self, timeout=DEADLINE):
@@ -319,7 +322,7 @@ class ShellTest(unittest.TestCase):
 
 def main():
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24 -noreset",
                                sys.executable] + sys.argv)
     unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
 

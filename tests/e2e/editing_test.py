@@ -60,7 +60,7 @@ class EditingTest(unittest.TestCase):
 
 def main():
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24 -noreset",
                                sys.executable] + sys.argv)
     unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
 
