@@ -125,14 +125,15 @@ std::optional<ui::Color> parseColor(std::string_view text, const ui::ThemeData* 
 std::optional<ui::Color> parseColor(const Value& value, const ui::ThemeData* theme,
                                     std::optional<ui::Color> defaultValue) {
   if (value.isNull()) return defaultValue;
-  if (const std::string* s = value.ifString()) return parseColor(*s, theme, defaultValue);
-  return parseColor(value.toString(), theme, defaultValue);
+  return parseColor(value.asString(), theme, defaultValue);
 }
 
 std::optional<ui::Color> getColor(const Control& control, std::string_view name,
                                   const ui::ThemeData* theme,
                                   std::optional<ui::Color> defaultValue) {
-  return parseColor(control.get(name), theme, defaultValue);
+  const Value v = control.get(name);
+  if (v.isNull()) return defaultValue;
+  return parseColor(v.isString() ? v.asString() : v.toString(), theme, defaultValue);
 }
 
 std::optional<ui::WidgetStateProperty<ui::Color>> parseWidgetStateColor(

@@ -30,9 +30,11 @@ inline std::optional<ui::Color> parseColor(const std::string& text,
                                            std::optional<ui::Color> defaultValue = {}) {
   return parseColor(std::string_view(text), theme, defaultValue);
 }
-// Absent (null) gives the default; a value that is not text is read by its text form.
+// Absent (null) gives the default; a value that is not text throws ValueTypeError (a
+// malformed nested value fails the renderer).
 std::optional<ui::Color> parseColor(const Value& value, const ui::ThemeData* theme = nullptr,
                                     std::optional<ui::Color> defaultValue = {});
+// The property read as text (any value by its text form).
 std::optional<ui::Color> getColor(const Control& control, std::string_view name,
                                   const ui::ThemeData* theme = nullptr,
                                   std::optional<ui::Color> defaultValue = {});
