@@ -88,6 +88,22 @@ TEST(BorderParsers, RadiiSidesBordersAndShapes) {
   EXPECT_EQ(parseOutlinedBorder(Value::map({{"_type", "hexagon"}}), nullptr, fallback), fallback);
 }
 
+TEST(BorderParsers, NotchedShapes) {
+  auto circular =
+      parseNotchedShape(Value::map({{"_type", "circular"}, {"inverted", "TRUE"}}), nullptr);
+  ASSERT_TRUE(circular);
+  EXPECT_EQ(circular->kind, ui::NotchShape::Kind::circular);
+  EXPECT_TRUE(circular->inverted);
+  auto automatic = parseNotchedShape(
+      Value::map({{"_type", "auto"}, {"guest", Value::map({{"_type", "circle"}})}}), nullptr);
+  ASSERT_TRUE(automatic);
+  EXPECT_NE(dynamic_cast<const ui::ContinuousRectangleBorder*>(automatic->host.get()), nullptr);
+  EXPECT_NE(dynamic_cast<const ui::CircleBorder*>(automatic->guest.get()), nullptr);
+  EXPECT_EQ(parseNotchedShape(Value::map({{"_type", "Circular"}}), nullptr), std::nullopt);
+  EXPECT_EQ(parseNotchedShape(Value(), nullptr), std::nullopt);
+  EXPECT_THROW(parseNotchedShape(Value("circular"), nullptr), ValueTypeError);
+}
+
 TEST(BorderParsers, StateBorderSidesHaveTheirOwnShape) {
   auto every = parseWidgetStateBorderSide(Value::map({{"width", 2}}), nullptr);
   ASSERT_TRUE(every);
