@@ -18,21 +18,21 @@ struct Layers {
   std::map<std::string, int> builds;
 
   OverlayEntryRef entry(const std::string& name, bool opaque = false, bool maintainState = false) {
-    return OverlayEntry::create(
-        {.builder =
-             [this, name](BuildContext&) -> WidgetRef {
-               ++builds[name];
-               return make<GestureDetector>(GestureDetector::Args{
-                   .onTap = [this, name] { taps.push_back(name); },
-                   .behavior = HitTestBehavior::opaque,
-                   .child = SizedBox::expand(nullptr, valueKey(name))});
-             },
-         .opaque = opaque,
-         .maintainState = maintainState});
+    return OverlayEntry::create({.builder = [this, name](BuildContext&) -> WidgetRef {
+                                   ++builds[name];
+                                   return make<GestureDetector>(GestureDetector::Args{
+                                       .onTap = [this, name] { taps.push_back(name); },
+                                       .behavior = HitTestBehavior::opaque,
+                                       .child = SizedBox::expand(nullptr, valueKey(name))});
+                                 },
+                                 .opaque = opaque,
+                                 .maintainState = maintainState});
   }
 };
 
-OverlayState& overlayOf(WidgetTester& t) { return t.state<OverlayState>(find::byType<Overlay>()); }
+OverlayState& overlayOf(WidgetTester& t) {
+  return t.state<OverlayState>(find::byType<Overlay>());
+}
 
 TEST(OverlayTest, EntriesStackInOrderAndComeAndGo) {
   WidgetTester tester;
@@ -50,9 +50,11 @@ TEST(OverlayTest, EntriesStackInOrderAndComeAndGo) {
   tester.pump();
   std::vector<std::string> order;
   for (const auto& e : overlayOf(tester).entries()) {
-    for (const auto& [name, entry] : std::map<std::string, OverlayEntry*>{
-             {"bottom", bottom.get()}, {"top", top.get()}, {"middle", middle.get()},
-             {"lowest", lowest.get()}}) {
+    for (const auto& [name, entry] :
+         std::map<std::string, OverlayEntry*>{{"bottom", bottom.get()},
+                                              {"top", top.get()},
+                                              {"middle", middle.get()},
+                                              {"lowest", lowest.get()}}) {
       if (entry == e.get()) order.push_back(name);
     }
   }
