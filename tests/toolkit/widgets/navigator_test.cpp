@@ -113,6 +113,95 @@ TEST(NavigatorTest, PagesFollowTheirKeysWithTransitionsAndKeepTheirState) {
   EXPECT_TRUE(tester.errors().empty());
 }
 
+// What the user sees of a page: where it is and how opaque.
+struct Look {
+  Rect rect;
+  double opacity = 1;
+};
+
+Look lookOf(WidgetTester& t, const std::string& name) {
+  Look look{t.getRect(find::byKey(key(name))), 1.0};
+  for (Element* e : t.elements(find::ancestor(find::byKey(key(name)), find::byType<Opacity>()))) {
+    look.opacity *= static_cast<const Opacity&>(e->widget()).opacity();
+  }
+  return look;
+}
+
+TEST(NavigatorTest, EveryPageTransitionRunsOverItsDurationAndLandsExactly) {
+  struct Case {
+    const char* name;
+    PageTransitionsBuilder builder;
+    bool fullscreenDialog;
+    bool parallax = false;  // the page below moves too
+  };
+  const Case cases[] = {
+      {"fade", &PageTransitions::fade, false},
+      {"fade upwards", &PageTransitions::fadeUpwards, false},
+      {"open upwards", &PageTransitions::openUpwards, false},
+      {"zoom", &PageTransitions::zoom, false},
+      {"fade forwards", &PageTransitions::fadeForwards, false},
+      {"predictive back", &PageTransitions::predictiveBack, false},
+      {"iOS-style slide", &PageTransitions::cupertino, false, true},
+      {"iOS-style full-screen dialog", &PageTransitions::cupertino, true},
+  };
+  const Rect full = Rect::fromLTWH(0, 0, 800, 600);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    Host host;
+    auto next = make<TransitionPage>(TransitionPage::Args{.child = make<Counter>("b"),
+                                                          .transitionDuration = kDuration,
+                                                          .transitionsBuilder = c.builder,
+                                                          .fullscreenDialog = c.fullscreenDialog,
+                                                          .key = key("b")});
+    // The page below reacts to the new one through its own transition.
+    auto below = make<TransitionPage>(TransitionPage::Args{
+        .child = make<Counter>("a"), .transitionsBuilder = c.builder, .key = key("a")});
+    tester.pumpWidget(host.navigator({below}));
+    tester.pumpWidget(host.navigator({below, next}));
+    tester.pump(kDuration / 2);
+    const Look mid = lookOf(tester, "b");
+    EXPECT_TRUE(mid.rect != full || mid.opacity < 1.0);
+    if (c.parallax) {
+      // The page below drifts left by part of a third of the width.
+      const double belowLeft = tester.getRect(find::byKey(key("a"))).left;
+      EXPECT_LT(belowLeft, 0);
+      EXPECT_GT(belowLeft, -800.0 / 3);
+    }
+    tester.pump(kDuration / 2);
+    const Look end = lookOf(tester, "b");
+    EXPECT_EQ(end.rect, full);
+    EXPECT_DOUBLE_EQ(end.opacity, 1.0);
+  }
+}
+
+TEST(NavigatorTest, PagesWithoutTransitionOrWithAFadeFollowTheirFlags) {
+  WidgetTester tester;
+  Host host;
+  auto app = [&](std::vector<PageRef> pages) {
+    return make<PageTransitionsScope>(&PageTransitions::cupertino, host.navigator(pages));
+  };
+  tester.pumpWidget(app({page("a")}));
+  // Zero duration: the page is there at once, whatever transition it names.
+  tester.pumpWidget(app({page("a"), make<TransitionPage>(TransitionPage::Args{
+                                         .child = make<Counter>("b"),
+                                         .transitionDuration = Duration::zero(),
+                                         .key = key("b")})}));
+  EXPECT_EQ(lookOf(tester, "b").rect, Rect::fromLTWH(0, 0, 800, 600));
+  EXPECT_FALSE(tester.any(find::byKey(key("a"))));
+  // A fading page ignores the ambient transition and only fades.
+  tester.pumpWidget(app({page("a"), make<TransitionPage>(TransitionPage::Args{
+                                         .child = make<Counter>("c"),
+                                         .transitionDuration = kDuration,
+                                         .fade = true,
+                                         .key = key("c")})}));
+  tester.pump(kDuration / 2);
+  const Look mid = lookOf(tester, "c");
+  EXPECT_EQ(mid.rect, Rect::fromLTWH(0, 0, 800, 600));
+  EXPECT_GT(mid.opacity, 0.0);
+  EXPECT_LT(mid.opacity, 1.0);
+}
+
 TEST(NavigatorTest, BackActionsPopTheTopPageAndReportIt) {
   struct Case {
     const char* name;
