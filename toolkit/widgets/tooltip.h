@@ -21,10 +21,9 @@
 #include "toolkit/widgets/overlay.h"
 #include "toolkit/widgets/render_object_widget.h"
 #include "toolkit/widgets/ticker_provider.h"
+#include "toolkit/widgets/tooltip_trigger_mode.h"
 
 namespace ui {
-
-enum class TooltipTriggerMode { manual, longPress, tap };
 
 class Tooltip : public StatefulWidget {
  public:
