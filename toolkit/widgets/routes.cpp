@@ -4,7 +4,9 @@
 
 #include "toolkit/animation/tween.h"
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/effects.h"
+#include "toolkit/widgets/focus_scope.h"
 #include "toolkit/widgets/implicit_animations_transitions.h"
 #include "toolkit/widgets/modal_barrier.h"
 #include "toolkit/widgets/navigator.h"
@@ -228,8 +230,11 @@ class ModalScopeState : public State<ModalScope> {
         route->controller() && route->controller()->status() == AnimationStatus::reverse;
     NavigatorState* nav = route->navigator();
     const bool canPop = nav && nav->canPop();
-    return make<ModalScopeStatus>(route, route->isCurrent(), canPop,
-                                  make<IgnorePointer>(content, leaving));
+    return make<ModalScopeStatus>(
+        route, route->isCurrent(), canPop,
+        make<FocusScope>(FocusScope::Args{.child = make<IgnorePointer>(content, leaving),
+                                          .focusNode = route->focusScope_,
+                                          .debugLabel = "route " + route->name()}));
   }
 
   void rebuild() { setState(); }
@@ -246,6 +251,32 @@ ModalRoute* ModalRoute::of(BuildContext& context) {
 
 WidgetRef ModalRoute::buildTransitions(BuildContext&, const RouteAnimations&, WidgetRef child) {
   return child;
+}
+
+void ModalRoute::didPush() {
+  TransitionRoute::didPush();
+  focusWhenShown();
+}
+
+void ModalRoute::didAdd() {
+  TransitionRoute::didAdd();
+  focusWhenShown();
+}
+
+void ModalRoute::didPopNext(Route* next) {
+  TransitionRoute::didPopNext(next);
+  if (isCurrent()) focusScope_->requestFocus();
+}
+
+void ModalRoute::focusWhenShown() {
+  // The scope joins the focus tree when the route's content is built: at the end of the frame.
+  auto* binding = WidgetsBinding::instance();
+  if (!binding) return;
+  std::weak_ptr<Route> weak = weak_from_this();
+  binding->addPostFrameCallback([weak](Duration) {
+    auto route = std::static_pointer_cast<ModalRoute>(weak.lock());
+    if (route && route->isCurrent()) route->focusScope_->requestFocus();
+  });
 }
 
 void ModalRoute::registerPopEntry(PopEntry* entry) {

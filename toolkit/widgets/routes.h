@@ -14,6 +14,7 @@
 #include "toolkit/animation/animation_controller.h"
 #include "toolkit/foundation/color.h"
 #include "toolkit/foundation/future.h"
+#include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/overlay.h"
 #include "toolkit/widgets/page_transitions.h"
 
@@ -197,8 +198,14 @@ class ModalRoute : public TransitionRoute {
 
   // Rebuilds the route's content (its page and transitions) in the next frame.
   void changedInternalState();
+  // The scope of the route's focus: it takes the focus when the route comes on top and
+  // gets it back (with what was focused inside) when the routes above it go.
+  const std::shared_ptr<FocusScopeNode>& focusScopeNode() const { return focusScope_; }
 
  protected:
+  void didPush() override;
+  void didAdd() override;
+  void didPopNext(Route* next) override;
   void setFullscreenDialog(bool v) { fullscreenDialog_ = v; }
   std::vector<OverlayEntryRef> createOverlayEntries() override;
   void onAnimationStatusChanged(AnimationStatus status) override;
@@ -206,6 +213,7 @@ class ModalRoute : public TransitionRoute {
   WidgetRef buildBarrier(BuildContext& context);
 
  private:
+  void focusWhenShown();
   friend class ModalScopeState;
   std::vector<PopEntry*> popEntries_;
   std::vector<std::pair<std::string, HeroState*>> heroes_;
@@ -213,6 +221,7 @@ class ModalRoute : public TransitionRoute {
   OverlayEntryRef barrierEntry_;
   OverlayEntryRef contentEntry_;
   std::shared_ptr<const GlobalKey> pageKey_ = GlobalKey::create();
+  std::shared_ptr<FocusScopeNode> focusScope_ = std::make_shared<FocusScopeNode>("route");
   bool fullscreenDialog_ = false;
 };
 

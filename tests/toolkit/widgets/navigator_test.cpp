@@ -6,6 +6,7 @@
 
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/effects.h"
+#include "toolkit/widgets/focus_scope.h"
 #include "toolkit/widgets/hardware_keyboard.h"
 #include "toolkit/widgets/hero.h"
 #include "toolkit/widgets/implicit_animations_transitions.h"
@@ -79,6 +80,7 @@ TEST(NavigatorTest, PagesFollowTheirKeysWithTransitionsAndKeepTheirState) {
   tester.pumpWidget(host.navigator({a, page("b")}));
   // The first pages are simply there: no transition, nothing left to animate.
   EXPECT_DOUBLE_EQ(opacityAbove(tester, "b"), 1.0);
+  tester.pump();  // the frame in which the top page takes the focus
   EXPECT_FALSE(tester.hasScheduledFrame());
   EXPECT_FALSE(tester.any(find::byKey(key("a"))));  // under an opaque page: offstage, alive
   CounterState& stateA = tester.state<CounterState>(find::byKey(key("a")).includingOffstage());
@@ -183,18 +185,18 @@ TEST(NavigatorTest, PagesWithoutTransitionOrWithAFadeFollowTheirFlags) {
   };
   tester.pumpWidget(app({page("a")}));
   // Zero duration: the page is there at once, whatever transition it names.
-  tester.pumpWidget(app({page("a"), make<TransitionPage>(TransitionPage::Args{
-                                         .child = make<Counter>("b"),
-                                         .transitionDuration = Duration::zero(),
-                                         .key = key("b")})}));
+  tester.pumpWidget(app(
+      {page("a"), make<TransitionPage>(TransitionPage::Args{.child = make<Counter>("b"),
+                                                            .transitionDuration = Duration::zero(),
+                                                            .key = key("b")})}));
   EXPECT_EQ(lookOf(tester, "b").rect, Rect::fromLTWH(0, 0, 800, 600));
   EXPECT_FALSE(tester.any(find::byKey(key("a"))));
   // A fading page ignores the ambient transition and only fades.
-  tester.pumpWidget(app({page("a"), make<TransitionPage>(TransitionPage::Args{
-                                         .child = make<Counter>("c"),
-                                         .transitionDuration = kDuration,
-                                         .fade = true,
-                                         .key = key("c")})}));
+  tester.pumpWidget(
+      app({page("a"), make<TransitionPage>(TransitionPage::Args{.child = make<Counter>("c"),
+                                                                .transitionDuration = kDuration,
+                                                                .fade = true,
+                                                                .key = key("c")})}));
   tester.pump(kDuration / 2);
   const Look mid = lookOf(tester, "c");
   EXPECT_EQ(mid.rect, Rect::fromLTWH(0, 0, 800, 600));
@@ -316,6 +318,29 @@ TEST(NavigatorTest, RoutesPushedByHandStayAboveTheirPageAndReturnTheirResult) {
   EXPECT_EQ(std::any_cast<std::string>(result.get()), "done");
   EXPECT_TRUE(tester.any(find::byKey(key("a"))));
   EXPECT_FALSE(navigatorOf(tester).canPop());
+}
+
+TEST(NavigatorTest, TheTopRouteHasTheFocusAndTheOneBelowGetsItBack) {
+  WidgetTester tester;
+  Host host;
+  auto fieldA = std::make_shared<FocusNode>("a");
+  auto fieldB = std::make_shared<FocusNode>("b");
+  auto focusable = [](const std::shared_ptr<FocusNode>& node) {
+    return make<Focus>(
+        Focus::Args{.child = SizedBox::expand(), .focusNode = node, .autofocus = true});
+  };
+  tester.pumpWidget(host.navigator({page("a", focusable(fieldA))}));
+  tester.pump();
+  EXPECT_EQ(tester.primaryFocus(), fieldA.get());
+
+  navigatorOf(tester).push(RawDialogRoute::create(
+      {.pageBuilder = [&](BuildContext&, const RouteAnimations&) { return focusable(fieldB); }}));
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.primaryFocus(), fieldB.get());
+
+  navigatorOf(tester).pop();
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.primaryFocus(), fieldA.get());
 }
 
 TEST(NavigatorTest, AHeroFliesBetweenRoutesWithTheSameTag) {
