@@ -297,6 +297,27 @@ TEST(NavigatorTest, ADialogsBarrierDismissesOnTapOnlyWhenDismissible) {
   }
 }
 
+TEST(NavigatorTest, ASheetRisesFromTheBottomEdgeAndGoesBackDown) {
+  WidgetTester tester;
+  Host host;
+  tester.pumpWidget(host.navigator({page("a")}));
+  navigatorOf(tester).push(ModalSheetRoute::create({
+      .pageBuilder = [](BuildContext&, const RouteAnimations&) -> WidgetRef {
+        return make<AbsorbPointer>(make<SizedBox>(800, 200, nullptr, key("sheet")));
+      },
+  }));
+  tester.pump();
+  tester.pump(milliseconds(125));
+  const double midTop = tester.getRect(find::byKey(key("sheet"))).top;
+  EXPECT_GT(midTop, 400);
+  EXPECT_LT(midTop, 600);
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.getRect(find::byKey(key("sheet"))), Rect::fromLTWH(0, 400, 800, 200));
+  tester.tapAt(Offset(400, 100));  // the barrier above the sheet
+  tester.pumpAndSettle();
+  EXPECT_FALSE(tester.any(find::byKey(key("sheet"))));
+}
+
 TEST(NavigatorTest, RoutesPushedByHandStayAboveTheirPageAndReturnTheirResult) {
   WidgetTester tester;
   Host host;
