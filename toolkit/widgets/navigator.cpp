@@ -119,6 +119,7 @@ bool NavigatorState::canPop() const {
 
 RouteRef NavigatorState::installRoute(RouteRef route, const PageRef& page) {
   route->navigator_ = this;
+  route->installed_ = true;
   route->page_ = page;
   route->install();
   route->setOverlayEntries(route->createOverlayEntries());
@@ -146,9 +147,9 @@ void NavigatorState::updateLinks() {
 
 Future<std::any> NavigatorState::push(RouteRef route) {
   if (!route) return failedFuture<std::any>("Navigator.push: no route");
-  if (route->navigator_) {
-    reportFrameworkError("Navigator.push: the route is already in a navigator");
-    return failedFuture<std::any>("The route is already in a navigator");
+  if (route->installed_) {
+    reportFrameworkError("Navigator.push: the route was pushed before");
+    return failedFuture<std::any>("The route was pushed before");
   }
   RouteRef from = topActive() ? topActive()->route : nullptr;
   installRoute(route, nullptr);
@@ -272,8 +273,8 @@ void NavigatorState::applyPages(const std::vector<PageRef>& pages, bool initial)
       continue;
     }
     RouteRef route = page->createRoute();
-    if (!route) {
-      reportFrameworkError("A page made no route: " + page->name());
+    if (!route || route->installed_) {
+      reportFrameworkError("A page must make a new route each time: " + page->name());
       continue;
     }
     installRoute(route, page);

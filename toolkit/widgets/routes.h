@@ -124,6 +124,7 @@ class Route : public std::enable_shared_from_this<Route> {
   PageRef page_;
   std::vector<OverlayEntryRef> overlayEntries_;
   Promise<std::any> popPromise_;
+  bool installed_ = false;  // a route is shown once: its animations and entries are spent
 };
 
 // A route that animates in and out over its transition durations.
