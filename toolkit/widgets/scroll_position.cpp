@@ -124,8 +124,8 @@ void ScrollPosition::finishMotion() {
   if (ticker_) ticker_->stop(true);
   motion_ = Motion::none;
   flingVelocity_ = 0;
-  updateUserDirection(ScrollDirection::idle);
   send(ScrollNotificationKind::end);
+  updateUserDirection(ScrollDirection::idle);
 }
 
 void ScrollPosition::tick(Duration elapsed) {
@@ -204,8 +204,8 @@ void ScrollPosition::endUserScroll(double velocity) {
     ticker_->start();
     return;
   }
-  updateUserDirection(ScrollDirection::idle);
   send(ScrollNotificationKind::end);
+  updateUserDirection(ScrollDirection::idle);
 }
 
 // -- Dimensions from the viewport ----------------------------------------------------------------

@@ -14,8 +14,8 @@ namespace {
 
 class SingleChildViewport : public SingleChildRenderObjectWidget {
  public:
-  SingleChildViewport(std::shared_ptr<ScrollPosition> position, Axis axis, bool reverse,
-                      Clip clip, WidgetRef child)
+  SingleChildViewport(std::shared_ptr<ScrollPosition> position, Axis axis, bool reverse, Clip clip,
+                      WidgetRef child)
       : SingleChildRenderObjectWidget(std::move(child)),
         position_(std::move(position)),
         axis_(axis),
@@ -117,9 +117,7 @@ class LazyViewportElement : public RenderObjectElement, public LazyChildManager 
   const LazyViewport::Config& config() const {
     return static_cast<const LazyViewport&>(widget()).config();
   }
-  RenderLazyViewport& viewport() const {
-    return static_cast<RenderLazyViewport&>(renderObject());
-  }
+  RenderLazyViewport& viewport() const { return static_cast<RenderLazyViewport&>(renderObject()); }
 
   WidgetRef widgetFor(int index) {
     const auto& c = config();
@@ -190,8 +188,8 @@ WidgetRef SingleChildScrollView::build(BuildContext&) const {
       .axis = a.axis,
       .reverse = a.reverse,
       .controller = a.controller,
-      .viewportBuilder =
-          [a](BuildContext&, const std::shared_ptr<ScrollPosition>& position) -> WidgetRef {
+      .viewportBuilder = [a](BuildContext&,
+                             const std::shared_ptr<ScrollPosition>& position) -> WidgetRef {
         WidgetRef child = a.child;
         if (a.padding != EdgeInsets()) child = make<Padding>(EdgeInsetsGeometry(a.padding), child);
         return make<SingleChildViewport>(position, a.axis, a.reverse, a.clipBehavior, child);

@@ -120,8 +120,8 @@ void ScrollableState::scrollByIntent(const ScrollIntent& intent) {
   const bool grow = intent.towardEnd() != widget().args().reverse;
   double target = p.pixels() + (grow ? delta : -delta);
   if (p.hasContentDimensions()) {
-    target = std::clamp(target, p.minScrollExtent(),
-                        std::max(p.minScrollExtent(), p.maxScrollExtent()));
+    target =
+        std::clamp(target, p.minScrollExtent(), std::max(p.minScrollExtent(), p.maxScrollExtent()));
   }
   if (!std::isfinite(target) || target == p.pixels()) return;
   p.animateTo(target, kKeyScrollDuration, Curves::easeInOut());
@@ -223,16 +223,16 @@ WidgetRef ScrollableState::build(BuildContext& context) {
                        : touchDrag<HorizontalDragGestureRecognizer>(weak, sign)},
       .behavior = HitTestBehavior::opaque,
       .child = content});
-  content = make<Listener>(Listener::Args{
-      .onPointerDown =
-          [this](const PointerEvent&) {
-            // A click into the scroll area gives it the keys, unless something inside it
-            // already has them.
-            if (!focusNode_->hasFocus()) focusNode_->requestFocus();
-          },
-      .onPointerScroll = [this](const PointerEvent& e) { handlePointerSignal(e); },
-      .behavior = HitTestBehavior::translucent,
-      .child = content});
+  content = make<Listener>(
+      Listener::Args{.onPointerDown =
+                         [this](const PointerEvent&) {
+                           // A click into the scroll area gives it the keys, unless something
+                           // inside it already has them.
+                           if (!focusNode_->hasFocus()) focusNode_->requestFocus();
+                         },
+                     .onPointerScroll = [this](const PointerEvent& e) { handlePointerSignal(e); },
+                     .behavior = HitTestBehavior::translucent,
+                     .child = content});
   content = make<Focus>(Focus::Args{.child = content, .focusNode = focusNode_});
   ActionMap actions;
   actions.insert(actionFor<ScrollIntent>([this](const ScrollIntent& i) { scrollByIntent(i); }));
@@ -242,11 +242,13 @@ WidgetRef ScrollableState::build(BuildContext& context) {
   actions.insert(actionFor<DirectionalFocusIntent>(
       [this, axis](const DirectionalFocusIntent& i) {
         const TraversalDirection d = i.direction();
-        const bool alongAxis = axis == Axis::vertical
-                                   ? (d == TraversalDirection::up || d == TraversalDirection::down)
-                                   : (d == TraversalDirection::left || d == TraversalDirection::right);
+        const bool alongAxis =
+            axis == Axis::vertical
+                ? (d == TraversalDirection::up || d == TraversalDirection::down)
+                : (d == TraversalDirection::left || d == TraversalDirection::right);
         if (!alongAxis) return;
-        scrollByIntent(ScrollIntent(d == TraversalDirection::down || d == TraversalDirection::right));
+        scrollByIntent(
+            ScrollIntent(d == TraversalDirection::down || d == TraversalDirection::right));
       },
       [this] { return focusNode_->hasPrimaryFocus(); }));
   content = make<Actions>(std::move(actions), content);

@@ -80,8 +80,7 @@ class Scrollable : public StatefulWidget {
   // one, by the least move that shows it whole. A zero duration jumps.
   static void ensureVisible(const BuildContext& context,
                             std::optional<double> alignment = std::nullopt,
-                            Duration duration = Duration::zero(),
-                            CurvePtr curve = Curves::ease());
+                            Duration duration = Duration::zero(), CurvePtr curve = Curves::ease());
 
  private:
   Args args_;

@@ -97,9 +97,9 @@ class RenderScrollbar : public RenderProxyBox, public PointerEventTarget {
         // A press on the track pages toward it.
         const double thumbStart = vertical ? g.thumb.top : g.thumb.left;
         const double page = 0.8 * p->viewportDimension();
-        const double to = std::clamp(p->pixels() + (along < thumbStart ? -page : page),
-                                     p->minScrollExtent(),
-                                     std::max(p->minScrollExtent(), p->maxScrollExtent()));
+        const double to =
+            std::clamp(p->pixels() + (along < thumbStart ? -page : page), p->minScrollExtent(),
+                       std::max(p->minScrollExtent(), p->maxScrollExtent()));
         p->animateTo(to, milliseconds(100));
         flash();
         return;
@@ -154,9 +154,7 @@ class RenderScrollbar : public RenderProxyBox, public PointerEventTarget {
 
   bool interactive() const { return style_.interactive.value_or(true) && visible(); }
 
-  bool visible() const {
-    return style_.thumbVisibility.value_or(false) || shown_ || dragging_;
-  }
+  bool visible() const { return style_.thumbVisibility.value_or(false) || shown_ || dragging_; }
 
   bool geometry(Geometry& g) const {
     ScrollPosition* p = position();

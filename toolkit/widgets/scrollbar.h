@@ -24,11 +24,11 @@ class ScrollPosition;
 enum class ScrollbarSide { automatic, left, right, top, bottom };
 
 struct ScrollbarStyle {
-  std::optional<bool> thumbVisibility;  // true: always shown; unset/false: while scrolling
-  std::optional<bool> trackVisibility;
-  std::optional<double> thickness;
-  std::optional<Radius> radius;
-  std::optional<bool> interactive;  // the thumb drags and the track pages (default true)
+  std::optional<bool> thumbVisibility = {};  // true: always shown; unset/false: while scrolling
+  std::optional<bool> trackVisibility = {};
+  std::optional<double> thickness = {};
+  std::optional<Radius> radius = {};
+  std::optional<bool> interactive = {};  // the thumb drags and the track pages (default true)
   ScrollbarSide side = ScrollbarSide::automatic;
 };
 
