@@ -255,6 +255,7 @@ void RenderLazyViewport::performLayout() {
         offset_->applyContentDimensions(0, std::max(0.0, contentExtent_ - viewportExtent_));
     if (viewportOk && contentOk && offset_->pixels() == pixels_) break;
   }
+  if (manager_ != nullptr) invokeLayoutCallback([&] { manager_->finishLayout(); });
 }
 
 std::optional<double> RenderLazyViewport::layoutPass(Pass& pass) {

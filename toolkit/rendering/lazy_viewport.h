@@ -35,6 +35,8 @@ class LazyChildManager {
   virtual void dropChild(int index) = 0;
   // Lets the manager rebuild the children it keeps (after its configuration changed).
   virtual void refreshChildren() {}
+  // The layout is over: children the manager held back for a later index may go.
+  virtual void finishLayout() {}
 };
 
 struct LazyParentData : BoxParentData {

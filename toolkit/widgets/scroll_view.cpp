@@ -53,12 +53,18 @@ class LazyViewportElement : public RenderObjectElement, public LazyChildManager 
   }
   void visitChildren(const std::function<void(Element&)>& visitor) const override {
     for (auto& [index, child] : children_) visitor(*child);
+    for (auto& child : waiting_) {
+      if (child) visitor(*child);
+    }
   }
   void insertRenderObjectChild(RenderObject& child, Slot slot) override {
     if (auto* box = dynamic_cast<RenderBox*>(&child)) viewport().insertChild(slot.index, box);
   }
+  // A moved item may find its new index still held by the item that lived there (it is
+  // displaced, and moved or dropped later), and its old index already taken by another:
+  // only the render object that is really there is removed.
   void moveRenderObjectChild(RenderObject& child, Slot oldSlot, Slot newSlot) override {
-    viewport().removeChild(oldSlot.index);
+    if (viewport().childAt(oldSlot.index) == &child) viewport().removeChild(oldSlot.index);
     insertRenderObjectChild(child, newSlot);
   }
   void removeRenderObjectChild(RenderObject& child, Slot slot) override {
@@ -86,9 +92,28 @@ class LazyViewportElement : public RenderObjectElement, public LazyChildManager 
   void refreshChildren() override {
     if (!owner()) return;
     owner()->buildScope([&] {
-      std::vector<int> indexes;
-      for (auto& [index, child] : children_) indexes.push_back(index);
-      for (int index : indexes) rebuildChild(index);
+      // An item whose key now belongs to another index moves there with its state, so that
+      // inserting or removing items keeps what the kept ones hold.
+      std::map<int, std::unique_ptr<Element>> old = std::move(children_);
+      children_.clear();
+      for (auto& [index, child] : old) {
+        // Its render object stays where it is until another item takes that index or the
+        // layout ends.
+        if (child->widget().key()) waiting_.push_back(std::move(child));
+      }
+      for (auto& [index, child] : old) rebuildChild(index, std::move(child));
+    });
+  }
+
+  void finishLayout() override {
+    if (waiting_.empty() || !owner()) return;
+    owner()->buildScope([&] {
+      for (auto& child : waiting_) {
+        if (!child) continue;
+        const Slot slot = child->slot();
+        updateChild(std::move(child), nullptr, slot);
+      }
+      waiting_.clear();
     });
   }
 
@@ -109,6 +134,9 @@ class LazyViewportElement : public RenderObjectElement, public LazyChildManager 
         children_.erase(it);
         return owned;
       }
+    }
+    for (auto& waiting : waiting_) {
+      if (waiting.get() == &child) return std::move(waiting);
     }
     return nullptr;
   }
@@ -132,18 +160,38 @@ class LazyViewportElement : public RenderObjectElement, public LazyChildManager 
   }
 
   void rebuildChild(int index) {
-    WidgetRef w = widgetFor(index);
     auto it = children_.find(index);
     std::unique_ptr<Element> old;
     if (it != children_.end()) {
       old = std::move(it->second);
       children_.erase(it);
     }
+    rebuildChild(index, std::move(old));
+  }
+
+  // Builds item `index` from `old` (its previous element there, if any) or, when the new
+  // widget's key belongs to an element waiting for its new place, from that one.
+  void rebuildChild(int index, std::unique_ptr<Element> old) {
+    WidgetRef w = widgetFor(index);
+    if (w && w->key()) {
+      for (auto& waiting : waiting_) {
+        if (waiting && keysEqual(waiting->widget().key(), w->key())) {
+          if (old) {
+            const Slot slot = old->slot();
+            updateChild(std::move(old), nullptr, slot);
+          }
+          old = std::move(waiting);
+          break;
+        }
+      }
+    }
     std::unique_ptr<Element> now = updateChild(std::move(old), w, Slot{index, nullptr});
     if (now) children_[index] = std::move(now);
   }
 
   std::map<int, std::unique_ptr<Element>> children_;
+  // Keyed items of the last build, held between a refresh and the end of its layout.
+  std::vector<std::unique_ptr<Element>> waiting_;
 };
 
 WidgetRef itemOf(const WidgetList& list, const IndexedWidgetBuilder& builder, BuildContext& c,

@@ -439,5 +439,42 @@ TEST(ScrollTest, PositionSurvivesRebuildsWithANewWidget) {
   EXPECT_EQ(rectOf(t, 6).top, 0);
 }
 
+// An item that remembers which state object it has.
+class Probe : public StatefulWidget {
+ public:
+  explicit Probe(int id) : StatefulWidget(valueKey(id)) {}
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class ProbeState : public State<Probe> {
+ public:
+  WidgetRef build(BuildContext&) override { return make<SizedBox>(std::nullopt, 50); }
+};
+
+std::unique_ptr<StateBase> Probe::createState() const {
+  return std::make_unique<ProbeState>();
+}
+
+TEST(ScrollTest, KeyedItemsKeepTheirStateWhenItemsAreInsertedBeforeThem) {
+  WidgetTester t({400, 600});
+  auto list = [](std::vector<int> ids) {
+    return make<ListView>(
+        ListView::Args{.itemCount = static_cast<int>(ids.size()),
+                       .itemBuilder = [ids](BuildContext&, int i) { return make<Probe>(ids[i]); }});
+  };
+  t.pumpWidget(list({1, 2, 3}));
+  auto stateOf = [&](int id) { return &t.state<ProbeState>(find::byKey(valueKey(id))); };
+  const std::vector<ProbeState*> before = {stateOf(1), stateOf(2), stateOf(3)};
+  t.pumpWidget(list({9, 1, 2, 3}));
+  EXPECT_EQ((std::vector<ProbeState*>{stateOf(1), stateOf(2), stateOf(3)}), before);
+  EXPECT_EQ(rectOf(t, 9).top, 0);
+  EXPECT_EQ(rectOf(t, 3).top, 150);
+  t.pumpWidget(list({3, 1}));
+  EXPECT_EQ(stateOf(3), before[2]);
+  EXPECT_EQ(stateOf(1), before[0]);
+  EXPECT_FALSE(t.any(find::byKey(valueKey(2))));
+  EXPECT_EQ(rectOf(t, 1).top, 50);
+}
+
 }  // namespace
 }  // namespace ui
