@@ -86,6 +86,19 @@ void RenderLazyViewport::setItemExtent(std::optional<double> extent) {
   markNeedsLayout();
 }
 
+void RenderLazyViewport::setPageFraction(std::optional<double> fraction) {
+  if (fraction && !(*fraction > 0)) fraction = 1.0;
+  if (fraction == pageFraction_) return;
+  pageFraction_ = fraction;
+  markNeedsLayout();
+}
+
+double RenderLazyViewport::leadingPadding() const {
+  const double pad = axis_ == Axis::vertical ? (reverse_ ? padding_.bottom : padding_.top)
+                                             : (reverse_ ? padding_.right : padding_.left);
+  return pad + pagePadding_;
+}
+
 void RenderLazyViewport::setGrid(std::optional<GridLayoutSpec> grid) {
   const bool same = grid.has_value() == grid_.has_value() &&
                     (!grid || (grid->crossAxisCount == grid_->crossAxisCount &&
@@ -205,10 +218,12 @@ void RenderLazyViewport::performLayout() {
   const double mainMin = vertical ? c.minHeight : c.minWidth;
   const double crossMax = vertical ? c.maxWidth : c.maxHeight;
   const double crossMin = vertical ? c.minWidth : c.minHeight;
-  const double padMain = vertical ? padding_.vertical() : padding_.horizontal();
+  // Pages narrower than the view leave half the rest before the first and after the last.
+  pagePadding_ = pageFraction_ && std::isfinite(mainMax) ? mainMax * (1 - *pageFraction_) / 2 : 0;
+  const double padMain =
+      (vertical ? padding_.vertical() : padding_.horizontal()) + 2 * pagePadding_;
   const double padCross = vertical ? padding_.horizontal() : padding_.vertical();
-  const double padStart = vertical ? (reverse_ ? padding_.bottom : padding_.top)
-                                   : (reverse_ ? padding_.right : padding_.left);
+  const double padStart = leadingPadding();
 
   if (needsRefresh_ && manager_ != nullptr) {
     needsRefresh_ = false;
@@ -270,6 +285,7 @@ std::optional<double> RenderLazyViewport::layoutPass(Pass& pass) {
     return std::nullopt;
   }
   std::optional<double> extent = itemExtent_;
+  if (pageFraction_ && std::isfinite(pass.viewport)) extent = pass.viewport * *pageFraction_;
   if (!extent && usePrototype_) {
     ensureChild(kPrototypeIndex);
     if (RenderBox* proto = childAt(kPrototypeIndex)) {
@@ -478,8 +494,7 @@ Offset RenderLazyViewport::childPaintOffset(const RenderBox* child) const {
   const LazyParentData* d = data(child);
   if (d->index == kPrototypeIndex) return Offset();
   const bool vertical = axis_ == Axis::vertical;
-  const double padStart = vertical ? (reverse_ ? padding_.bottom : padding_.top)
-                                   : (reverse_ ? padding_.right : padding_.left);
+  const double padStart = leadingPadding();
   double main = padStart + d->layoutOffset - pixels_;
   if (reverse_) main = viewportExtent_ - main - mainExtentOf(child);
   double cross = vertical ? padding_.left : padding_.top;
@@ -564,8 +579,7 @@ double RenderLazyViewport::getOffsetToReveal(const RenderObject& target, double 
   const bool vertical = axis_ == Axis::vertical;
   const Rect r = target.getTransformTo(child).transformRect(target.paintBounds());
   const double extent = vertical ? r.height() : r.width();
-  const double padStart = vertical ? (reverse_ ? padding_.bottom : padding_.top)
-                                   : (reverse_ ? padding_.right : padding_.left);
+  const double padStart = leadingPadding();
   double within = vertical ? r.top : r.left;
   if (reverse_) within = mainExtentOf(child) - within - extent;
   const double leading = padStart + data(child)->layoutOffset + within;

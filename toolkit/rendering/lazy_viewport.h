@@ -69,6 +69,9 @@ class RenderLazyViewport : public RenderBox, public RenderAbstractViewport {
   void setCacheExtent(double extent);
   void setItemExtent(std::optional<double> extent);
   void setUsePrototype(bool use);
+  // Set: pages, each this fraction of the viewport along the axis (the item extent is then
+  // not used).
+  void setPageFraction(std::optional<double> fraction);
   // Unset: a list; set: a grid.
   void setGrid(std::optional<GridLayoutSpec> grid);
   void setShrinkWrap(bool shrinkWrap);
@@ -110,6 +113,7 @@ class RenderLazyViewport : public RenderBox, public RenderAbstractViewport {
     return static_cast<LazyParentData*>(child->parentData());
   }
   double mainExtentOf(const RenderBox* child) const;
+  double leadingPadding() const;
   // One layout attempt; returns a scroll correction when the estimate of the offsets was
   // wrong (the content then shifts and the layout runs again).
   std::optional<double> layoutPass(Pass& pass);
@@ -137,6 +141,8 @@ class RenderLazyViewport : public RenderBox, public RenderAbstractViewport {
   std::optional<double> itemExtent_;
   bool usePrototype_ = false;
   std::optional<GridLayoutSpec> grid_;
+  std::optional<double> pageFraction_;
+  double pagePadding_ = 0;
   bool shrinkWrap_ = false;
   Clip clip_ = Clip::hardEdge;
   bool needsRefresh_ = false;

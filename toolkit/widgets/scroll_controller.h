@@ -17,6 +17,8 @@ class ScrollController : public ChangeNotifier {
   ~ScrollController() override;
 
   double initialScrollOffset() const { return initialScrollOffset_; }
+  // The page a page view starts on (page controllers set it).
+  virtual int initialPage() const { return 0; }
   bool hasClients() const { return !positions_.empty(); }
   // The one attached position; std::logic_error when none or several are attached.
   ScrollPosition& position() const;

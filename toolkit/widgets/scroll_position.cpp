@@ -108,9 +108,9 @@ void ScrollPosition::animateTo(double value, Duration duration, CurvePtr curve) 
   startMotion(Motion::animation);
 }
 
-void ScrollPosition::startMotion(Motion motion) {
+void ScrollPosition::startMotion(Motion motion, bool announce) {
   motion_ = motion;
-  send(ScrollNotificationKind::start);
+  if (announce) send(ScrollNotificationKind::start);
   if (!ticker_) ticker_ = std::make_unique<Ticker>([this](Duration e) { tick(e); }, "scroll");
   ticker_->start();
 }
@@ -164,6 +164,12 @@ bool ScrollPosition::canScrollBy(double delta) const {
 
 bool ScrollPosition::pointerScroll(double delta) {
   if (!canScrollBy(delta)) return false;
+  if (pageFraction_ && pageSnap_ && pageExtent() > 0) {
+    // A notch turns one page.
+    const double current = isAnimating() ? to_ / pageExtent() : std::round(*page());
+    animateToPage(current + (delta > 0 ? 1 : -1), milliseconds(250), Curves::easeOut());
+    return true;
+  }
   stopAnimation();
   updateUserDirection(delta > 0 ? ScrollDirection::reverse : ScrollDirection::forward);
   send(ScrollNotificationKind::start);
@@ -194,6 +200,7 @@ double ScrollPosition::userScrollBy(double delta) {
 void ScrollPosition::endUserScroll(double velocity) {
   if (!userScrolling_) return;
   userScrolling_ = false;
+  if (settleOnPage(velocity)) return;
   if (std::abs(velocity) >= kFlingStopVelocity && canScrollBy(velocity)) {
     // The drag's end is the fling's start: one scroll from the user's point of view, so no
     // end/start pair in between.
@@ -208,13 +215,75 @@ void ScrollPosition::endUserScroll(double velocity) {
   updateUserDirection(ScrollDirection::idle);
 }
 
+// -- Pages -------------------------------------------------------------------------------------
+
+void ScrollPosition::setPageMode(std::optional<double> fraction, double initialPage, bool snap) {
+  pageFraction_ = fraction;
+  initialPage_ = initialPage;
+  pageSnap_ = snap;
+}
+
+double ScrollPosition::pageExtent() const {
+  return pageFraction_ ? viewportDimension_ * *pageFraction_ : 0;
+}
+
+std::optional<double> ScrollPosition::page() const {
+  if (!pageFraction_) return std::nullopt;
+  const double extent = pageExtent();
+  return extent > 0 ? pixels_ / extent : initialPage_;
+}
+
+void ScrollPosition::jumpToPage(double page) {
+  if (pageExtent() <= 0) {
+    initialPage_ = page;
+    return;
+  }
+  jumpTo(page * pageExtent());
+}
+
+void ScrollPosition::animateToPage(double page, Duration duration, CurvePtr curve) {
+  if (pageExtent() <= 0) {
+    initialPage_ = page;
+    return;
+  }
+  animateTo(page * pageExtent(), duration, std::move(curve));
+}
+
+bool ScrollPosition::settleOnPage(double velocity) {
+  if (!pageFraction_ || !pageSnap_ || pageExtent() <= 0) return false;
+  const double current = *page();
+  double target = std::round(current);
+  if (velocity > kFlingStopVelocity * 10) target = std::ceil(current);
+  if (velocity < -kFlingStopVelocity * 10) target = std::floor(current);
+  const double to = clampPixels(target * pageExtent());
+  if (to == pixels_) {
+    send(ScrollNotificationKind::end);
+    updateUserDirection(ScrollDirection::idle);
+    return true;
+  }
+  // The settling belongs to the user's scroll: no end and start in between.
+  from_ = pixels_;
+  to_ = to;
+  duration_ = milliseconds(250);
+  curve_ = Curves::easeOut();
+  startMotion(Motion::animation, false);
+  return true;
+}
+
 // -- Dimensions from the viewport ----------------------------------------------------------------
 
 bool ScrollPosition::applyViewportDimension(double viewportDimension) {
   if (viewportDimension == viewportDimension_) return true;
+  // A page view shows the same page after a resize (the initial one at first).
+  const std::optional<double> keptPage = page();
   viewportDimension_ = viewportDimension;
   metricsNotifier_.notify();
-  return true;
+  if (!keptPage || pageExtent() <= 0) return true;
+  const double pixels = *keptPage * pageExtent();
+  if (pixels == pixels_) return true;
+  pixels_ = pixels;
+  notifyListeners();
+  return false;
 }
 
 bool ScrollPosition::applyContentDimensions(double minScrollExtent, double maxScrollExtent) {

@@ -59,6 +59,16 @@ class ScrollPosition : public ViewportOffset, public std::enable_shared_from_thi
   // Ends the drag; a non-zero `velocity` (pixels per second along the offset) starts a fling.
   void endUserScroll(double velocity = 0);
 
+  // Pages: each `fraction` of the viewport long; the position keeps its page when the viewport
+  // is resized, starts on `initialPage`, and (when snapping) every user scroll ends on a page.
+  void setPageMode(std::optional<double> fraction, double initialPage = 0, bool snap = true);
+  // The extent of a page (0 outside page mode or before the first layout).
+  double pageExtent() const;
+  // The page the position shows (fractional between pages); the initial one before layout.
+  std::optional<double> page() const;
+  void jumpToPage(double page);
+  void animateToPage(double page, Duration duration, CurvePtr curve = Curves::ease());
+
   // Fires when the range or the viewport changes (scrollbars repaint on it).
   Listenable& metricsListenable() { return metricsNotifier_; }
 
@@ -80,7 +90,9 @@ class ScrollPosition : public ViewportOffset, public std::enable_shared_from_thi
   void sendUpdate(double delta);
   void sendOverscroll(double overscroll, double velocity);
   void updateUserDirection(ScrollDirection direction);
-  void startMotion(Motion motion);
+  void startMotion(Motion motion, bool announce = true);
+  // Ends a user scroll of a page view on a page (in the direction of a fling).
+  bool settleOnPage(double velocity);
   void finishMotion();
   void tick(Duration elapsed);
 
@@ -102,6 +114,9 @@ class ScrollPosition : public ViewportOffset, public std::enable_shared_from_thi
   Duration duration_{0};
   CurvePtr curve_;
   double flingVelocity_ = 0;
+  std::optional<double> pageFraction_;
+  double initialPage_ = 0;
+  bool pageSnap_ = true;
 };
 
 }  // namespace ui

@@ -224,6 +224,7 @@ void LazyViewport::updateRenderObject(BuildContext&, RenderObject& ro) const {
   v.setItemExtent(config_.itemExtent);
   v.setUsePrototype(config_.prototype != nullptr);
   v.setGrid(config_.grid);
+  v.setPageFraction(config_.pageFraction);
   v.setShrinkWrap(config_.shrinkWrap);
   v.setClipBehavior(config_.clipBehavior);
 }

@@ -110,6 +110,7 @@ class LazyViewport : public RenderObjectWidget {
     std::optional<double> itemExtent = {};
     WidgetRef prototype = {};
     std::optional<GridLayoutSpec> grid = {};
+    std::optional<double> pageFraction = {};
     bool shrinkWrap = false;
     Clip clipBehavior = Clip::hardEdge;
     int itemCount = 0;

@@ -76,6 +76,9 @@ void ScrollableState::initState() {
   position_->setDispatcher([this](ScrollNotification& n) {
     if (mounted()) n.dispatch(context());
   });
+  if (args.pageFraction) {
+    position_->setPageMode(args.pageFraction, controller_->initialPage(), args.pageSnapping);
+  }
   focusNode_ = std::make_shared<FocusNode>("Scrollable");
   focusNode_->setSkipTraversal(true);
   controller_->attach(*position_);
@@ -84,6 +87,10 @@ void ScrollableState::initState() {
 void ScrollableState::didUpdateWidget(const Scrollable& oldWidget) {
   const auto& args = widget().args();
   position_->setAxis(args.axis);
+  if (args.pageFraction != oldWidget.args().pageFraction ||
+      args.pageSnapping != oldWidget.args().pageSnapping) {
+    position_->setPageMode(args.pageFraction, position_->page().value_or(0), args.pageSnapping);
+  }
   if (args.controller == oldWidget.args().controller) return;
   controller_->detach(*position_);
   if (args.controller) {
@@ -103,6 +110,13 @@ void ScrollableState::dispose() {
 
 void ScrollableState::scrollByIntent(const ScrollIntent& intent) {
   ScrollPosition& p = *position_;
+  const bool grow = intent.towardEnd() != widget().args().reverse;
+  if (p.pageExtent() > 0 && intent.type() != ScrollIncrementType::edge) {
+    // A page view turns one page for a line or a page key.
+    p.animateToPage(std::round(*p.page()) + (grow ? 1 : -1), kKeyScrollDuration * 2,
+                    Curves::easeInOut());
+    return;
+  }
   double delta = 0;
   switch (intent.type()) {
     case ScrollIncrementType::line:
@@ -117,7 +131,6 @@ void ScrollableState::scrollByIntent(const ScrollIntent& intent) {
   }
   // Toward the end means toward what is shown last: for a reversed view that is a smaller
   // offset.
-  const bool grow = intent.towardEnd() != widget().args().reverse;
   double target = p.pixels() + (grow ? delta : -delta);
   if (p.hasContentDimensions()) {
     target =

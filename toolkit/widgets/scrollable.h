@@ -67,6 +67,10 @@ class Scrollable : public StatefulWidget {
     // Given: the caller keeps it; none: the state makes its own.
     std::shared_ptr<ScrollController> controller = {};
     ViewportBuilder viewportBuilder = {};
+    // Set: a page view whose pages are this fraction of the viewport; with `pageSnapping`
+    // every user scroll ends on a page.
+    std::optional<double> pageFraction = {};
+    bool pageSnapping = true;
     KeyRef key = {};
   };
   explicit Scrollable(Args args) : StatefulWidget(args.key), args_(std::move(args)) {}

@@ -8,6 +8,7 @@
 #include "toolkit/widgets/flex.h"
 #include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/layout_builder.h"
+#include "toolkit/widgets/page_view.h"
 #include "toolkit/widgets/scroll_notification.h"
 #include "toolkit/widgets/scroll_view.h"
 #include "toolkit/widgets/scrollable.h"
@@ -437,6 +438,73 @@ TEST(ScrollTest, PositionSurvivesRebuildsWithANewWidget) {
   t.pumpWidget(build());
   EXPECT_EQ(positionOf(t).pixels(), 300);
   EXPECT_EQ(rectOf(t, 6).top, 0);
+}
+
+TEST(ScrollTest, PageViewSnapsToPagesAndReportsPageChanges) {
+  WidgetTester t({400, 300});
+  auto controller = std::make_shared<PageController>(1);
+  std::vector<int> changes;
+  t.pumpWidget(make<PageView>(
+      PageView::Args{.controller = controller,
+                     .onPageChanged = [&](int page) { changes.push_back(page); },
+                     .itemCount = 5,
+                     .itemBuilder =
+                         [](BuildContext&, int i) {
+                           return make<SizedBox>(std::nullopt, std::nullopt, nullptr, valueKey(i));
+                         }}));
+  // The initial page shows whole.
+  EXPECT_EQ(controller->page(), 1.0);
+  EXPECT_EQ(rectOf(t, 1), Rect::fromLTWH(0, 0, 400, 300));
+
+  // A slow drag of less than half a page that stops before the release settles back.
+  auto drag = [&](double dx) {
+    auto g = t.startGesture({200, 150});
+    for (int i = 1; i <= 10; ++i) {
+      t.pump(milliseconds(20));
+      g.moveTo({200 + dx * i / 10, 150});
+    }
+    t.pump(milliseconds(200));
+    g.up();
+    t.pumpAndSettle(milliseconds(16));
+  };
+  drag(-150);
+  EXPECT_EQ(controller->page(), 1.0);
+  drag(-250);
+  EXPECT_EQ(controller->page(), 2.0);
+  EXPECT_EQ(changes, (std::vector<int>{2}));
+
+  // A wheel notch turns one page; the controller jumps and animates to pages.
+  t.scrollAt({200, 150}, {0, 30});
+  t.pumpAndSettle(milliseconds(16));
+  EXPECT_EQ(controller->page(), 3.0);
+  controller->animateToPage(0, milliseconds(300));
+  t.pumpAndSettle(milliseconds(16));
+  EXPECT_EQ(controller->page(), 0.0);
+  controller->jumpToPage(4);
+  EXPECT_EQ(changes, (std::vector<int>{2, 3, 2, 1, 0, 4}));
+}
+
+TEST(ScrollTest, PageViewFractionCentersPagesAndKeepsThePageOnResize) {
+  WidgetTester t({400, 300});
+  auto controller = std::make_shared<PageController>(0, 0.75);
+  auto pages = [&](double width) {
+    return make<Center>(make<SizedBox>(
+        width, 300,
+        make<PageView>(PageView::Args{
+            .controller = controller, .itemCount = 3, .itemBuilder = [](BuildContext&, int i) {
+              return make<SizedBox>(std::nullopt, std::nullopt, nullptr, valueKey(i));
+            }})));
+  };
+  t.pumpWidget(pages(400));
+  EXPECT_EQ(rectOf(t, 0), Rect::fromLTWH(50, 0, 300, 300));
+  controller->jumpToPage(2);
+  t.pump();
+  EXPECT_EQ(rectOf(t, 2), Rect::fromLTWH(50, 0, 300, 300));
+  EXPECT_EQ(controller->position().maxScrollExtent(), 600);
+  // Narrower: still on the last page.
+  t.pumpWidget(pages(200));
+  EXPECT_EQ(controller->page(), 2.0);
+  EXPECT_EQ(rectOf(t, 2), Rect::fromLTWH(125, 0, 150, 300));
 }
 
 // An item that remembers which state object it has.
