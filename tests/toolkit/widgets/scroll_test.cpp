@@ -9,6 +9,7 @@
 #include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/layout_builder.h"
 #include "toolkit/widgets/page_view.h"
+#include "toolkit/widgets/reorderable_list.h"
 #include "toolkit/widgets/scroll_notification.h"
 #include "toolkit/widgets/scroll_view.h"
 #include "toolkit/widgets/scrollable.h"
@@ -505,6 +506,45 @@ TEST(ScrollTest, PageViewFractionCentersPagesAndKeepsThePageOnResize) {
   t.pumpWidget(pages(200));
   EXPECT_EQ(controller->page(), 2.0);
   EXPECT_EQ(rectOf(t, 2), Rect::fromLTWH(125, 0, 150, 300));
+}
+
+TEST(ScrollTest, ReorderableListMovesADraggedItemAndReportsTheMove) {
+  for (bool handles : {true, false}) {
+    SCOPED_TRACE(handles ? "default handles" : "drag start listeners");
+    WidgetTester t({400, 600});
+    std::vector<std::pair<int, int>> moves;
+    std::vector<int> starts;
+    std::vector<int> ends;
+    t.pumpWidget(make<ReorderableListView>(ReorderableListView::Args{
+        .itemCount = 5,
+        .itemBuilder = [handles](BuildContext&, int i) -> WidgetRef {
+          if (handles) return item(i);
+          return make<KeyedSubtree>(make<ReorderableDragStartListener>(i, item(i)), valueKey(i));
+        },
+        .buildDefaultDragHandles = handles,
+        .onReorder = [&](int from, int to) { moves.emplace_back(from, to); },
+        .onReorderStart = [&](int i) { starts.push_back(i); },
+        .onReorderEnd = [&](int i) { ends.push_back(i); }}));
+    // The list's wrappers carry the item's key too: the item is the innermost match.
+    auto itemRect = [&](int id) { return t.getRect(find::byKey(valueKey(id)).last()); };
+    // Item 0 dragged down past the middles of items 1 and 2.
+    auto g = t.startGesture({200, 25}, PointerDeviceKind::mouse);
+    for (int i = 0; i < 13; ++i) {
+      g.moveBy({0, 10});
+      t.pump();
+    }
+    // While dragging, the item follows the pointer and the passed items make room.
+    EXPECT_EQ(itemRect(0).top, 130);
+    EXPECT_EQ(itemRect(1).top, 0);
+    EXPECT_EQ(itemRect(2).top, 50);
+    EXPECT_EQ(itemRect(3).top, 150);
+    g.up();
+    t.pump();
+    EXPECT_EQ(starts, std::vector<int>{0});
+    EXPECT_EQ(ends, std::vector<int>{3});
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 3}}));
+    EXPECT_EQ(itemRect(0).top, 0);  // the caller reorders; until then nothing moved
+  }
 }
 
 // An item that remembers which state object it has.
