@@ -144,8 +144,7 @@ void ScrollPosition::tick(Duration elapsed) {
     const double decay = std::exp(-kFlingFriction * seconds);
     const double wanted = from_ + v0 / kFlingFriction * (1 - decay);
     const double velocity = v0 * decay;
-    const double applied = setPixels(wanted);
-    (void)applied;
+    setPixels(wanted);
     if (clampPixels(wanted) != wanted) {
       // The fling hit an edge: the rest of its momentum is overscroll.
       sendOverscroll(wanted - pixels_, velocity);

@@ -128,13 +128,15 @@ struct Recorded {
   std::optional<double> delta;
   ScrollDirection direction;
   int depth;
+  double velocity;
 };
 
 WidgetRef recording(std::vector<Recorded>& log, WidgetRef child) {
   return make<NotificationListener<ScrollNotification>>(
       [&log](const ScrollNotification& n) {
         log.push_back({n.kind, n.metrics.pixels, n.metrics.maxScrollExtent,
-                       n.metrics.viewportDimension, n.scrollDelta, n.direction, n.depth});
+                       n.metrics.viewportDimension, n.scrollDelta, n.direction, n.depth,
+                       n.velocity});
         return false;
       },
       child);
@@ -221,6 +223,45 @@ TEST(ScrollTest, NestedNotificationsAreToldApartByDepthAndOverscrollIsReported) 
   EXPECT_EQ(kinds(log).back(), K::user);
   const auto k = kinds(log);
   EXPECT_NE(std::find(k.begin(), k.end(), K::end), k.end());
+}
+
+TEST(ScrollTest, TouchFlingCarriesOnAndStopsAtTheEdgeWithOverscroll) {
+  WidgetTester t({400, 600});
+  std::vector<Recorded> log;
+  auto controller = std::make_shared<ScrollController>();
+  t.pumpWidget(recording(log, make<ListView>(ListView::Args{
+                                  .controller = controller,
+                                  .itemExtent = 50,
+                                  .itemCount = 40,
+                                  .itemBuilder = [](BuildContext&, int i) { return item(i); }})));
+  // A drag that stops before the release stays where the finger left it; a fast one carries
+  // on after the release.
+  auto g = t.startGesture({200, 400});
+  for (int i = 1; i <= 5; ++i) {
+    t.pump(milliseconds(20));
+    g.moveBy({0, -30});
+  }
+  const double dragged = controller->offset();
+  EXPECT_GT(dragged, 100);
+  t.pump(milliseconds(300));
+  g.up();
+  t.pumpAndSettle(milliseconds(16));
+  const double afterSlow = controller->offset();
+  EXPECT_EQ(afterSlow, dragged);
+  t.flingFrom({200, 400}, {0, -200}, 2000);
+  t.pumpAndSettle(milliseconds(16));
+  EXPECT_GT(controller->offset(), afterSlow + 200);
+  // Hard into the end: it stops there and the rest is overscroll with a velocity.
+  log.clear();
+  t.flingFrom({200, 400}, {0, -300}, 8000);
+  t.pumpAndSettle(milliseconds(16));
+  EXPECT_EQ(controller->offset(), 1400);
+  auto over = std::find_if(log.begin(), log.end(),
+                           [](const Recorded& r) { return r.kind == K::overscroll; });
+  ASSERT_NE(over, log.end());
+  EXPECT_GT(over->velocity, 0);
+  EXPECT_EQ(log.back().kind, K::user);
+  EXPECT_EQ(log.back().direction, ScrollDirection::idle);
 }
 
 TEST(ScrollTest, WheelAndKeysMoveByTheirAmountsAndClamp) {
