@@ -7,6 +7,7 @@
 #include "toolkit/rendering/editable.h"
 #include "toolkit/widgets/actions.h"
 #include "toolkit/widgets/binding.h"
+#include "toolkit/widgets/context_menu.h"
 #include "toolkit/widgets/editing/clipboard.h"
 #include "toolkit/widgets/editing/text_boundaries.h"
 #include "toolkit/widgets/editing/text_editing_history.h"
@@ -109,6 +110,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
   }
 
   void dispose() override {
+    contextMenu_.hide();
     detachInputMethod();
     controllerListener_.reset();
     focusListener_.reset();
@@ -502,6 +504,11 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     if (!render_) return;
     const EditableText::Args& a = widget().args();
     if (e.change == PointerChange::down) {
+      contextMenu_.hide();
+      if (e.buttons & PointerButtons::secondary) {
+        openContextMenu(e);
+        return;
+      }
       if (!(e.buttons & PointerButtons::primary)) return;
       focusNode_->requestFocus();
       const Duration now = e.timeStamp;
@@ -551,6 +558,44 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     }
   }
 
+  // A right click outside the selection first moves the caret there, as on this desktop.
+  void openContextMenu(const PointerEvent& e) {
+    const EditableText::Args& a = widget().args();
+    if (!a.showContextMenu || !a.enableInteractiveSelection) return;
+    focusNode_->requestFocus();
+    const TextPosition p = render_->positionForPoint(e.localPosition);
+    const TextSelection& s = controller_->selection();
+    if (!s.isValid() || p.offset < s.start() || p.offset > s.end()) {
+      cause_ = SelectionChangedCause::tap;
+      edit(editing::moveTo(controller_->value(), p, false), TextEditKind::other);
+    }
+    const TextEditingValue& v = controller_->value();
+    const bool selected = v.selection.isValid() && !v.selection.isCollapsed() && !a.obscureText;
+    const bool editable = !a.readOnly;
+    std::function<void()> cut, copyItem, pasteItem, selectAllItem;
+    if (selected && editable) {
+      cut = [this] {
+        cause_ = SelectionChangedCause::toolbar;
+        if (copy()) edit(editing::insertText(controller_->value(), ""), TextEditKind::other);
+      };
+    }
+    if (selected) copyItem = [this] { copy(); };
+    if (editable) {
+      pasteItem = [this] {
+        cause_ = SelectionChangedCause::toolbar;
+        paste();
+      };
+    }
+    if (v.length() > 0 && !(v.selection.start() == 0 && v.selection.end() == v.length())) {
+      selectAllItem = [this] {
+        cause_ = SelectionChangedCause::toolbar;
+        edit(editing::selectAll(controller_->value()), TextEditKind::other);
+      };
+    }
+    contextMenu_.show(context(), e.position,
+                      textContextMenuItems(cut, copyItem, pasteItem, selectAllItem));
+  }
+
   // The word (double click) or line (triple click) at `p`; the whole text when obscured.
   TextRange unitAt(TextPosition p) const {
     const TextEditingValue& v = controller_->value();
@@ -574,6 +619,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
   std::optional<double> verticalX_;
   TextSelection lastReportedSelection_;
   SelectionChangedCause cause_ = SelectionChangedCause::keyboard;
+  ContextMenuController contextMenu_;
   int clicks_ = 0;
   Duration lastClickTime_{0};
   Offset lastClickPosition_;

@@ -56,6 +56,8 @@ class EditableText : public StatefulWidget {
     TextInputFormatters inputFormatters = {};
     // Mouse selection and the clipboard.
     bool enableInteractiveSelection = true;
+    // A right click opens the menu of cut, copy, paste and select all (in the nearest overlay).
+    bool showContextMenu = true;
     Color cursorColor = Color(0xFF000000u);
     double cursorWidth = 2.0;
     std::optional<double> cursorHeight = {};

@@ -8,6 +8,7 @@
 #include "toolkit/rendering/paragraph.h"
 #include "toolkit/widgets/actions.h"
 #include "toolkit/widgets/binding.h"
+#include "toolkit/widgets/context_menu.h"
 #include "toolkit/widgets/editing/clipboard.h"
 #include "toolkit/widgets/editing/text_boundaries.h"
 #include "toolkit/widgets/editing/text_editing_intents.h"
@@ -69,6 +70,7 @@ class SelectionAreaState : public State<SelectionArea> {
   }
 
   void dispose() override {
+    contextMenu_.hide();
     focusListener_.reset();
     *alive_ = false;
   }
@@ -262,6 +264,11 @@ class SelectionAreaState : public State<SelectionArea> {
   void handlePointer(const PointerEvent& e) {
     const SelectionArea::Args& a = widget().args();
     if (e.change == PointerChange::down) {
+      contextMenu_.hide();
+      if (e.buttons & PointerButtons::secondary) {
+        openContextMenu(e);
+        return;
+      }
       if (!(e.buttons & PointerButtons::primary)) return;
       focusNode_->requestFocus();
       const bool again =
@@ -308,6 +315,42 @@ class SelectionAreaState : public State<SelectionArea> {
       }
       if (a.onTap) a.onTap();
     }
+  }
+
+  // With nothing selected under the pointer, a right click takes the word there first.
+  void openContextMenu(const PointerEvent& e) {
+    const SelectionArea::Args& a = widget().args();
+    if (!a.showContextMenu || !a.enableInteractiveSelection) return;
+    std::vector<RenderParagraph*> list = paragraphs();
+    if (list.empty()) return;
+    focusNode_->requestFocus();
+    const End at = locate(list, e.position);
+    bool inside = false;
+    if (valid(list)) {
+      End s = *anchor_, x = *extent_;
+      if (before(list, x, s)) std::swap(s, x);
+      inside = !before(list, at, s) && !before(list, x, at) && !selectedText(list).empty();
+    }
+    if (!inside) {
+      clicks_ = 2;
+      const auto word = unitAt(at);
+      select(word.first, word.second, SelectionChangedCause::tap);
+    }
+    std::function<void()> copyItem, selectAllItem;
+    if (!selectedText(paragraphs()).empty()) {
+      copyItem = [this] {
+        std::string text = selectedText(paragraphs());
+        if (!text.empty()) Clipboard::current().setText(text);
+      };
+    }
+    selectAllItem = [this] {
+      std::vector<RenderParagraph*> all = paragraphs();
+      if (all.empty()) return;
+      RenderParagraph* last = all.back();
+      select(End{all.front(), TextPosition{0}}, End{last, TextPosition{lengthOf(last)}},
+             SelectionChangedCause::toolbar);
+    };
+    contextMenu_.show(context(), e.position, textContextMenuItems({}, copyItem, {}, selectAllItem));
   }
 
   // -- Keys ------------------------------------------------------------------------------------
@@ -420,6 +463,7 @@ class SelectionAreaState : public State<SelectionArea> {
   Offset lastClickPosition_;
   bool dragging_ = false;
   bool moved_ = false;
+  ContextMenuController contextMenu_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

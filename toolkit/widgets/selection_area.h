@@ -52,6 +52,8 @@ class SelectionArea : public StatefulWidget {
     Color cursorColor = Color(0xFF000000u);
     double cursorWidth = 2.0;
     std::optional<double> cursorHeight = {};
+    // A right click opens the menu of copy and select all (in the nearest overlay).
+    bool showContextMenu = true;
     // A primary click that selected nothing.
     std::function<void()> onTap = {};
     // The selection changed by the user's hand.
