@@ -59,10 +59,10 @@ void FrameHarness::registerPage(ValueList controls, ValueMap page) {
       "views",
       Value::list({control(
           "View", 3, {{"controls", Value(std::make_shared<ValueList>(std::move(controls)))}})}));
+  clearSent();
   receive(MessageAction::registerClient,
           ValueMap{{"session_id", "s1"}, {"page_patch", Value(patch)}, {"error", Value()}});
   tester.pump();
-  clearSent();
 }
 
 void FrameHarness::show(ValueList controls, ValueMap page) {
@@ -104,10 +104,11 @@ std::vector<Message> FrameHarness::sent(std::optional<MessageAction> action) con
   return result;
 }
 
-std::vector<ReceivedEvent> FrameHarness::events() const {
+std::vector<ReceivedEvent> FrameHarness::events(const std::string& name) const {
   std::vector<ReceivedEvent> events;
   for (const auto& m : sent(MessageAction::controlEvent)) {
     const ValueMap& b = *m.body();
+    if (!name.empty() && b.get("name").asString() != name) continue;
     events.push_back({b.get("target").asInt(), b.get("name").asString(), b.get("data")});
   }
   return events;

@@ -51,7 +51,8 @@ class FrameHarness {
   // session connects and sends its registration.
   void mount();
   // The registration reply with a page whose only view holds `controls`; `page` adds page
-  // properties. Pumps until the page is drawn.
+  // properties. Pumps until the page is drawn; what the session sends from then on is
+  // kept for sent() and events().
   void registerPage(ValueList controls, ValueMap page = {});
   // mount() + registerPage().
   void show(ValueList controls, ValueMap page = {});
@@ -64,7 +65,7 @@ class FrameHarness {
   void pump(ui::Duration d = ui::Duration::zero()) { tester.pump(d); }
 
   // Events and messages sent since the last clearSent().
-  std::vector<ReceivedEvent> events() const;
+  std::vector<ReceivedEvent> events(const std::string& name = {}) const;
   std::vector<Message> sent(std::optional<MessageAction> action = std::nullopt) const;
   void clearSent();
 
