@@ -123,7 +123,8 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
   // A disabled box shows itself but reacts to nothing.
   if (interactive && !c.disabled()) {
     std::weak_ptr<Control> weak = control;
-    ui::GestureDetector::Args gestures{.child = box};
+    // The whole box answers, also where nothing is painted (a box without a background).
+    ui::GestureDetector::Args gestures{.behavior = ui::HitTestBehavior::opaque, .child = box};
     if (onClick || hasUrl) {
       // Opening the url belongs to the url service; the click goes out either way.
       gestures.onTap = [weak, onClick] {
