@@ -25,18 +25,20 @@ APT_PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick
 )
 
-# Data-only packages from npm, pinned, into ./node_modules (the codec's test vectors).
-NPM_PACKAGES=(msgpack-test-suite@1.0.0)
+# Data-only packages from npm, pinned, into ./node_modules: the codec's test vectors and the
+# icon fonts that the bundle ships.
+NPM_PACKAGES=(msgpack-test-suite@1.0.0 material-icons@1.13.14 framework7-icons@5.0.5)
 
 install_npm() {
-  local pkg name version
+  local pkg name version missing=()
   for pkg in "${NPM_PACKAGES[@]}"; do
     name=${pkg%@*} version=${pkg##*@}
-    if ! grep -qs "\"version\": \"$version\"" "node_modules/$name/package.json"; then
-      command -v npm >/dev/null || { echo "npm is needed for $pkg" >&2; exit 1; }
-      npm install --no-save --no-package-lock --no-audit --no-fund --silent "$pkg"
-    fi
+    grep -qs "\"version\": \"$version\"" "node_modules/$name/package.json" || missing+=("$pkg")
   done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  command -v npm >/dev/null || { echo "npm is needed for ${missing[*]}" >&2; exit 1; }
+  # All in one go: an install without saving prunes the packages that earlier ones brought.
+  npm install --no-save --no-package-lock --no-audit --no-fund --silent "${NPM_PACKAGES[@]}"
 }
 
 as_root() {

@@ -10,6 +10,7 @@
 #include "client/kestrum/kestrum_platform.h"
 #include "client/launcher/launcher.h"
 #include "client/launcher/root_view.h"
+#include "client/src/utils/icons.h"
 #include "embedding/include/ambrel/embedder.h"
 #include "toolkit/foundation/clock.h"
 #include "toolkit/platform/embedder.h"
@@ -50,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int ambrel_app_main(const Ambr
   zorv::Launcher::Platform platform;
   const char* assetsDir = api->assets_dir ? api->assets_dir(api->embedder) : nullptr;
   platform.assets = zorv::AssetStore(assetsDir ? assetsDir : "");
+  if (assetsDir) zorv::setIconFontDirectory(std::string(assetsDir) + "/fonts");
   platform.directories = zorv::UserDirectories::forCurrentUser();
   platform.window = std::make_shared<zorv::PluginDesktopWindow>();
   platform.pid = static_cast<long>(getpid());

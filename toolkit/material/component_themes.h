@@ -9,6 +9,7 @@
 #include "toolkit/material/theme_record.h"
 #include "toolkit/material/theme_types.h"
 #include "toolkit/material/visual_density.h"
+#include "toolkit/widgets/icon_theme.h"
 
 namespace ui {
 
@@ -34,18 +35,8 @@ enum class ProgressIndicatorStrokeCap { butt, round, square };
 enum class PopupMenuPosition { over, under };
 enum class NavigationBarLabelBehavior { alwaysShow, alwaysHide, onlyShowSelected };
 
-// "icon_theme" (also the per-state icon themes of the navigation drawer)
-#define AMBREL_ICON_THEME_FIELDS(F) \
-  F(Color, color)                   \
-  F(bool, applyTextScaling)         \
-  F(double, fill)                   \
-  F(double, opacity)                \
-  F(double, size)                   \
-  F(double, opticalSize)            \
-  F(double, grade)                  \
-  F(double, weight)                 \
-  F(std::vector<BoxShadow>, shadows)
-AMBREL_THEME_RECORD(IconThemeData, AMBREL_ICON_THEME_FIELDS)
+// "icon_theme" (also the per-state icon themes of the navigation drawer) is the widgets
+// layer's IconThemeData: icons below any theme read it.
 
 // "divider_theme"
 #define AMBREL_DIVIDER_THEME_FIELDS(F) \
@@ -453,7 +444,7 @@ AMBREL_THEME_RECORD(ProgressIndicatorThemeData, AMBREL_PROGRESS_INDICATOR_THEME_
   F(bool, enableFeedback)                              \
   F(double, elevation)                                 \
   F(double, iconSize)                                  \
-  F(PopupMenuPosition, menuPosition)               \
+  F(PopupMenuPosition, menuPosition)                   \
   F(WidgetStateProperty<MouseCursorName>, mouseCursor) \
   F(ShapeBorderPtr, shape)                             \
   F(EdgeInsetsGeometry, menuPadding)

@@ -1,6 +1,7 @@
 #include "toolkit/material/theme.h"
 
 #include "toolkit/cupertino/theme.h"
+#include "toolkit/widgets/icon_theme.h"
 #include "toolkit/widgets/implicit_animations_base.h"
 
 namespace ui {
@@ -38,7 +39,17 @@ WidgetRef Theme::build(BuildContext&) const {
   CupertinoThemeData cupertino =
       data_->cupertinoOverrideTheme ? *data_->cupertinoOverrideTheme
                                     : fixCupertinoTheme(cupertinoThemeFromMaterial(*data_), *data_);
-  return make<InheritedTheme>(data_, make<CupertinoTheme>(std::move(cupertino), child_));
+  // Icons below take the theme's icon look, over its default color: the scheme's text color
+  // (Material 3) or the classic near-black and white (Material 2).
+  IconThemeData icons;
+  if (data_->useMaterial3) {
+    icons.color = data_->colorScheme.onSurface();
+  } else {
+    icons.color = data_->brightness() == Brightness::dark ? Color(0xFFFFFFFFu) : Color(0xDD000000u);
+  }
+  icons = icons.merge(data_->iconTheme);
+  return make<InheritedTheme>(
+      data_, make<CupertinoTheme>(std::move(cupertino), make<IconTheme>(icons, child_)));
 }
 
 const ThemeData& Theme::of(BuildContext& context) {

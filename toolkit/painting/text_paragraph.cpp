@@ -483,6 +483,30 @@ int Paragraph::codePointOffset(int byte) const {
   return static_cast<int>(g_utf8_pointer_to_offset(text_.data(), text_.data() + byte));
 }
 
+std::optional<TextPosition> Paragraph::moveVisually(const TextPosition& position,
+                                                    bool right) const {
+  if (!layout_) return std::nullopt;
+  const int from = byteIndex(position.offset);
+  // A caret after the last character of a line is the trailing edge of that character.
+  int index = from;
+  int trailing = 0;
+  if (position.affinity == TextAffinity::upstream && position.offset > 0) {
+    index = byteIndex(position.offset - 1);
+    trailing = 1;
+  }
+  int next = 0;
+  int nextTrailing = 0;
+  pango_layout_move_cursor_visually(layout_, TRUE, index, trailing, right ? 1 : -1, &next,
+                                    &nextTrailing);
+  if (next < 0 || next == G_MAXINT) return std::nullopt;
+  const char* at =
+      text_.data() + std::min<std::size_t>(static_cast<std::size_t>(next), text_.size());
+  const char* end = text_.data() + text_.size();
+  for (int i = 0; i < nextTrailing && at < end; ++i) at = g_utf8_next_char(at);
+  const int offset = codePointOffset(static_cast<int>(at - text_.data()));
+  return TextPosition{offset, nextTrailing > 0 ? TextAffinity::upstream : TextAffinity::downstream};
+}
+
 int Paragraph::lineForOffset(const TextPosition& position) const {
   if (lines_.empty()) return 0;
   const int offset = std::clamp(position.offset, 0, length_);

@@ -145,6 +145,9 @@ class Paragraph {
   TextRange getLineBoundary(const TextPosition& position) const;
   // The index of the line holding `position`.
   int lineForOffset(const TextPosition& position) const;
+  // The caret position one grapheme to the right (or left) of `position` on screen, which in
+  // right-to-left runs is logically backward. Nothing past either end of the text.
+  std::optional<TextPosition> moveVisually(const TextPosition& position, bool right) const;
   // The code point drawn at `position`, or -1 where no text is (around or between lines).
   int characterAt(Offset position) const;
 

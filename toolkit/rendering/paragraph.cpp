@@ -203,6 +203,12 @@ void RenderParagraph::setSelection(std::optional<TextRange> selection, Color col
   markNeedsPaint();
 }
 
+void RenderParagraph::setCaret(std::optional<Caret> caret) {
+  if (caret == caret_) return;
+  caret_ = caret;
+  markNeedsPaint();
+}
+
 std::vector<TextBox> RenderParagraph::getBoxesForSelection(const TextRange& range) const {
   const int start = std::min(range.start, range.end);
   const int end = std::max(range.start, range.end);
@@ -251,6 +257,14 @@ void RenderParagraph::paint(PaintingContext& context, Offset offset) {
     cairo_pattern_destroy(text);
   } else {
     p.paint(canvas, offset);
+  }
+  if (caret_) {
+    const Offset top = p.getOffsetForCaret(caret_->position);
+    const double line = p.getFullHeightForCaret(caret_->position);
+    const double height = caret_->height.value_or(line);
+    // A shorter caret stands in the middle of its line.
+    const Rect r = Rect::fromLTWH(top.dx, top.dy + (line - height) / 2, caret_->width, height);
+    canvas.drawRect(r.shift(offset), Paint(caret_->color));
   }
   if (clip) canvas.restore();
 }

@@ -50,6 +50,16 @@ class RenderParagraph : public RenderBox, public MouseTrackerAnnotation, public 
   // A highlighted range painted behind the text (selectable and editable text set it).
   void setSelection(std::optional<TextRange> selection, Color color);
   const std::optional<TextRange>& selection() const { return selection_; }
+  // A caret drawn over the text (selectable text that shows where the keyboard selects).
+  struct Caret {
+    TextPosition position;
+    Color color = Color(0xFF000000u);
+    double width = 2.0;
+    std::optional<double> height;  // unset: the line's
+    bool operator==(const Caret&) const = default;
+  };
+  void setCaret(std::optional<Caret> caret);
+  const std::optional<Caret>& caret() const { return caret_; }
   // The boxes of `range` in this box's coordinates.
   std::vector<TextBox> getBoxesForSelection(const TextRange& range) const;
 
@@ -88,6 +98,7 @@ class RenderParagraph : public RenderBox, public MouseTrackerAnnotation, public 
   bool tracksMouse_ = false;
   std::optional<TextRange> selection_;
   Color selectionColor_;
+  std::optional<Caret> caret_;
   bool needsClipping_ = false;
   Size textSize_;
 

@@ -137,7 +137,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     WidgetRef box = make<EditableBox>(EditableBox::Args{
         .config = config,
         .value = controller_->value(),
-        .showCursor = focused_ && a.showCursor && !a.readOnly,
+        .showCursor = focused_ && a.showCursor.value_or(!a.readOnly),
         .cursorVisible = cursorVisible_,
         .slot = &render_,
         .onPointer = [this](const PointerEvent& e) { handlePointer(e); },
@@ -156,6 +156,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
   // -- The input method -------------------------------------------------------------------
   void onImePreedit(const ImePreedit& preedit) override {
     if (widget().args().readOnly) return;
+    cause_ = SelectionChangedCause::keyboard;
     const TextEditingValue& v = controller_->value();
     if (!v.isComposing()) beforeComposing_ = v;
     TextEditingValue next = editing::setComposingText(v, preedit.text, preedit.cursorChars);
@@ -169,6 +170,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
 
   void onImeCommit(const std::string& text) override {
     if (widget().args().readOnly) return;
+    cause_ = SelectionChangedCause::keyboard;
     const bool composed = beforeComposing_.has_value();
     TextEditingValue before = composed ? *beforeComposing_ : controller_->value();
     beforeComposing_.reset();
@@ -308,7 +310,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     const TextSelection& s = controller_->selection();
     if (s == lastReportedSelection_) return;
     lastReportedSelection_ = s;
-    if (widget().args().onSelectionChanged) widget().args().onSelectionChanged(s);
+    if (widget().args().onSelectionChanged) widget().args().onSelectionChanged(s, cause_);
   }
 
   TextInputFormatters formatters() const {
@@ -351,12 +353,18 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     if (render_ && render_->hasSize()) {
       RenderEditable* r = render_;
       c.lineAt = [r](TextPosition p) { return r->lineAt(p); };
+      c.rightToLeft = r->config().textDirection == TextDirection::rtl;
+      c.moveVisually = [r](TextPosition p, bool right) {
+        return r->paragraph().moveVisually(p, right);
+      };
     }
     return c;
   }
 
   // -- Keys and intents --------------------------------------------------------------------------
   KeyEventResult handleKey(FocusNode& node, const KeyEvent& e) {
+    // The key reaches the shortcuts after this, and what they do is the keyboard's doing.
+    cause_ = SelectionChangedCause::keyboard;
     if (widget().args().onKeyEvent) {
       KeyEventResult r = widget().args().onKeyEvent(node, e);
       if (r != KeyEventResult::ignored) return r;
@@ -385,12 +393,17 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
         },
         editable));
     map.insert(actionFor<MoveSelectionIntent>([this](const MoveSelectionIntent& i) {
-      edit(editing::moveSelection(controller_->value(), i.direction, i.granularity, i.extend,
-                                  editingContext()),
+      const TextEditingValue& v = controller_->value();
+      edit(i.visual
+               ? editing::moveSelectionVisually(v, i.direction == TextMoveDirection::forward,
+                                                i.granularity, i.extend, editingContext())
+               : editing::moveSelection(v, i.direction, i.granularity, i.extend, editingContext()),
            TextEditKind::other);
     }));
     map.insert(actionFor<MoveSelectionVerticallyIntent>(
         [this](const MoveSelectionVerticallyIntent& i) { moveVertically(i.down, i.extend); }));
+    map.insert(actionFor<MoveSelectionByPageIntent>(
+        [this](const MoveSelectionByPageIntent& i) { moveByPage(i.down, i.extend); }));
     map.insert(actionFor<SelectAllTextIntent>([this](const SelectAllTextIntent&) {
       edit(editing::selectAll(controller_->value()), TextEditKind::other);
     }));
@@ -438,6 +451,24 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     verticalX_ = x;
   }
 
+  // A box's height at a time, so the line under the caret moves out of view and the next
+  // page's comes in; a single line goes to its start or end.
+  void moveByPage(bool down, bool extend) {
+    const TextEditingValue& v = controller_->value();
+    if (!multiline() || !render_ || !render_->hasSize()) {
+      moveVertically(down, extend);
+      return;
+    }
+    TextSelection s = v.selection.isValid() ? v.selection : TextSelection::collapsed(v.length());
+    const Rect caret = render_->caretRect(s.extent());
+    const double x = verticalX_.value_or(caret.left);
+    const double page = render_->size().height;
+    const double y = caret.center().dy + (down ? page : -page);
+    TextPosition to = render_->positionForPoint(Offset(x, y));
+    edit(editing::moveTo(v, to, extend), TextEditKind::other);
+    verticalX_ = x;
+  }
+
   bool copy() {
     const TextEditingValue& v = controller_->value();
     if (!v.selection.isValid() || v.selection.isCollapsed()) return false;
@@ -478,6 +509,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
           clicks_ > 0 && now - lastClickTime_ <= EditableText::kMultiClickTime &&
           (e.position - lastClickPosition_).distance() <= EditableText::kMultiClickSlop;
       clicks_ = again ? clicks_ % 3 + 1 : 1;
+      cause_ = clicks_ == 2 ? SelectionChangedCause::doubleTap : SelectionChangedCause::tap;
       lastClickTime_ = now;
       lastClickPosition_ = e.position;
       dragging_ = true;
@@ -501,6 +533,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     } else if (e.change == PointerChange::move && dragging_) {
       if (!a.enableInteractiveSelection) return;
       moved_ = true;
+      cause_ = SelectionChangedCause::drag;
       const TextPosition p = render_->positionForPoint(e.localPosition);
       // Dragging after a double or triple click selects whole words or lines.
       TextRange unit = clicks_ == 1 ? TextRange{p.offset, p.offset} : unitAt(p);
@@ -540,6 +573,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
   std::optional<TextEditingValue> beforeComposing_;
   std::optional<double> verticalX_;
   TextSelection lastReportedSelection_;
+  SelectionChangedCause cause_ = SelectionChangedCause::keyboard;
   int clicks_ = 0;
   Duration lastClickTime_{0};
   Offset lastClickPosition_;

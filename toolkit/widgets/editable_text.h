@@ -38,10 +38,12 @@ class EditableText : public StatefulWidget {
     // jumps do not give away where words are.
     bool obscureText = false;
     std::string obscuringCharacter = "\xe2\x80\xa2";
-    // The text can be selected and copied but not changed; no caret is shown.
+    // The text can be selected and copied but not changed; no caret is shown unless
+    // showCursor asks for one.
     bool readOnly = false;
     bool autofocus = false;
-    bool showCursor = true;
+    // Unset: shown while focused, unless read-only.
+    std::optional<bool> showCursor = {};
     // One line (the default) never wraps and takes no line breaks; with more, Enter breaks
     // the line. maxLines unset: as many lines as the text has.
     int minLines = 1;
@@ -66,8 +68,8 @@ class EditableText : public StatefulWidget {
     std::function<void(const std::string&)> onChanged = {};
     // Enter in a single-line field.
     std::function<void(const std::string&)> onSubmitted = {};
-    // The selection changed by the user's hand (keys, mouse, edits).
-    std::function<void(const TextSelection&)> onSelectionChanged = {};
+    // The selection changed by the user's hand (keys, mouse, edits), and how.
+    std::function<void(const TextSelection&, SelectionChangedCause)> onSelectionChanged = {};
     // Sees key events before the editable does (a field that submits on Enter and breaks
     // lines on Shift+Enter, or keeps the arrows from the caret).
     FocusNode::KeyEventCallback onKeyEvent = {};

@@ -298,4 +298,60 @@ TEST(EditableTextTest, TheCaretBlinksOnTheClockAndReadOnlyFieldsShowNone) {
 }
 
 }  // namespace
+TEST(EditableTextTest, ArrowsFollowTheScreenInRightToLeftTextAndPagesMoveByTheBoxHeight) {
+  EditableText::Args rtl;
+  rtl.textDirection = TextDirection::rtl;
+  Field f(rtl);
+  f.controller->setText("\u05e9\u05dc\u05d5\u05dd");  // four Hebrew letters
+  f.controller->setSelection(TextSelection::collapsed(4));
+  f.tester.pump();
+  // The logical end of right-to-left text is its left edge: Left goes nowhere, Right back.
+  f.key(Keys::arrowLeft);
+  EXPECT_EQ(f.selection().extentOffset, 4);
+  f.key(Keys::arrowRight);
+  EXPECT_EQ(f.selection().extentOffset, 3);
+  f.key(Keys::arrowRight, kShift);
+  EXPECT_EQ(f.selection().baseOffset, 3);
+  EXPECT_EQ(f.selection().extentOffset, 2);
+  f.key(Keys::arrowLeft);
+  EXPECT_EQ(f.selection(), TextSelection::collapsed(3)) << "collapses to its left side";
+
+  EditableText::Args three;
+  three.maxLines = 3;
+  Field p(three);
+  p.controller->setText("1\n2\n3\n4\n5\n6\n7\n8\n9");
+  p.controller->setSelection(TextSelection::collapsed(0));
+  p.tester.pump();
+  p.key(Keys::pageDown);
+  EXPECT_EQ(p.selection(), TextSelection::collapsed(6)) << "three lines down: the start of 4";
+  p.key(Keys::pageDown, kShift);
+  EXPECT_EQ(p.selection().baseOffset, 6);
+  EXPECT_EQ(p.selection().extentOffset, 12);
+  p.key(Keys::pageUp);
+  EXPECT_EQ(p.selection(), TextSelection::collapsed(6));
+}
+
+TEST(EditableTextTest, SelectionChangesSayWhatCausedThem) {
+  std::vector<SelectionChangedCause> causes;
+  EditableText::Args args;
+  args.onSelectionChanged = [&](const TextSelection&, SelectionChangedCause c) {
+    causes.push_back(c);
+  };
+  Field f(args);
+  f.controller->setText("alpha beta");
+  f.tester.pump();
+  f.click(f.at(2));
+  f.tester.pump(std::chrono::seconds(1));
+  f.click(f.at(8));
+  f.click(f.at(8));
+  f.tester.pump(std::chrono::seconds(1));
+  TestGesture g = f.tester.startGesture(f.at(1), PointerDeviceKind::mouse);
+  g.moveTo(f.at(4));
+  g.up();
+  f.tester.pump(std::chrono::seconds(1));
+  f.key(Keys::arrowRight);
+  using C = SelectionChangedCause;
+  EXPECT_EQ(causes, (std::vector<C>{C::tap, C::tap, C::doubleTap, C::tap, C::drag, C::keyboard}));
+}
+
 }  // namespace ui

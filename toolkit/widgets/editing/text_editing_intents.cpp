@@ -18,16 +18,22 @@ ShortcutMap defaultTextEditingShortcuts() {
   };
   for (std::uint32_t extend : {0u, shift}) {
     const bool ext = extend != 0;
-    add(Keys::arrowLeft, extend, std::make_shared<MoveSelectionIntent>(back, G::character, ext));
-    add(Keys::arrowRight, extend, std::make_shared<MoveSelectionIntent>(fwd, G::character, ext));
-    add(Keys::arrowLeft, ctrl | extend, std::make_shared<MoveSelectionIntent>(back, G::word, ext));
-    add(Keys::arrowRight, ctrl | extend, std::make_shared<MoveSelectionIntent>(fwd, G::word, ext));
+    add(Keys::arrowLeft, extend,
+        std::make_shared<MoveSelectionIntent>(back, G::character, ext, true));
+    add(Keys::arrowRight, extend,
+        std::make_shared<MoveSelectionIntent>(fwd, G::character, ext, true));
+    add(Keys::arrowLeft, ctrl | extend,
+        std::make_shared<MoveSelectionIntent>(back, G::word, ext, true));
+    add(Keys::arrowRight, ctrl | extend,
+        std::make_shared<MoveSelectionIntent>(fwd, G::word, ext, true));
     add(Keys::home, extend, std::make_shared<MoveSelectionIntent>(back, G::line, ext));
     add(Keys::end, extend, std::make_shared<MoveSelectionIntent>(fwd, G::line, ext));
     add(Keys::home, ctrl | extend, std::make_shared<MoveSelectionIntent>(back, G::document, ext));
     add(Keys::end, ctrl | extend, std::make_shared<MoveSelectionIntent>(fwd, G::document, ext));
     add(Keys::arrowUp, extend, std::make_shared<MoveSelectionVerticallyIntent>(false, ext));
     add(Keys::arrowDown, extend, std::make_shared<MoveSelectionVerticallyIntent>(true, ext));
+    add(Keys::pageUp, extend, std::make_shared<MoveSelectionByPageIntent>(false, ext));
+    add(Keys::pageDown, extend, std::make_shared<MoveSelectionByPageIntent>(true, ext));
   }
   add(Keys::backspace, 0, std::make_shared<DeleteTextIntent>(back, G::character));
   add(Keys::backspace, shift, std::make_shared<DeleteTextIntent>(back, G::character));

@@ -20,10 +20,22 @@ class DeleteTextIntent : public Intent {
 
 class MoveSelectionIntent : public Intent {
  public:
-  MoveSelectionIntent(TextMoveDirection direction, TextGranularity granularity, bool extend)
-      : direction(direction), granularity(granularity), extend(extend) {}
+  MoveSelectionIntent(TextMoveDirection direction, TextGranularity granularity, bool extend,
+                      bool visual = false)
+      : direction(direction), granularity(granularity), extend(extend), visual(visual) {}
   TextMoveDirection direction;
   TextGranularity granularity;
+  bool extend;
+  // The arrow keys: backward is the screen's left and forward its right, whatever the
+  // direction of the text under the caret.
+  bool visual;
+};
+
+// Page Up and Page Down: a box's height up or down, keeping the caret's horizontal place.
+class MoveSelectionByPageIntent : public Intent {
+ public:
+  MoveSelectionByPageIntent(bool down, bool extend) : down(down), extend(extend) {}
+  bool down;
   bool extend;
 };
 

@@ -161,6 +161,25 @@ TextEditingValue moveSelection(const TextEditingValue& value, TextMoveDirection 
   return withText(value.text, next);
 }
 
+TextEditingValue moveSelectionVisually(const TextEditingValue& value, bool right,
+                                       TextGranularity granularity, bool extend,
+                                       const TextEditingContext& context) {
+  const TextMoveDirection logical =
+      right != context.rightToLeft ? TextMoveDirection::forward : TextMoveDirection::backward;
+  if (granularity != TextGranularity::character || !context.moveVisually) {
+    return moveSelection(value, logical, granularity, extend, context);
+  }
+  TextBoundaries b(value.text);
+  TextSelection s = usableSelection(value, b.length());
+  if (!extend && !s.isCollapsed()) {
+    const bool forward = logical == TextMoveDirection::forward;
+    return withText(value.text, TextSelection::collapsed(forward ? s.end() : s.start()));
+  }
+  std::optional<TextPosition> target = context.moveVisually(s.extent(), right);
+  if (!target) return withText(value.text, extend ? s : TextSelection::collapsed(s.extentOffset));
+  return moveTo(value, *target, extend);
+}
+
 TextEditingValue moveTo(const TextEditingValue& value, TextPosition position, bool extend) {
   TextBoundaries b(value.text);
   int offset = b.snapToGrapheme(position.offset);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/widgets/editing/text_editing_value.h"
@@ -20,6 +21,10 @@ struct TextEditingContext {
   // The line (visual line, when laid out) holding a position, without its break. Empty:
   // lines are the text's hard lines.
   std::function<TextRange(TextPosition)> lineAt;
+  // The text's base direction, and the caret position one grapheme to the right or left on
+  // screen (nothing past the ends). Empty: positions run left to right in logical order.
+  bool rightToLeft = false;
+  std::function<std::optional<TextPosition>(TextPosition, bool right)> moveVisually;
 };
 
 // The editing operations, each a function from a value to the next value. A value whose
@@ -50,6 +55,12 @@ TextEditingValue deleteForward(const TextEditingValue& value, TextGranularity gr
 TextEditingValue moveSelection(const TextEditingValue& value, TextMoveDirection direction,
                                TextGranularity granularity, bool extend,
                                const TextEditingContext& context = {});
+// The arrow keys: moves toward the right or left of the screen. By character it follows the
+// glyphs through mixed-direction text; by word it goes forward or backward as the base
+// direction reads. Without extending, a selection collapses to its side on screen.
+TextEditingValue moveSelectionVisually(const TextEditingValue& value, bool right,
+                                       TextGranularity granularity, bool extend,
+                                       const TextEditingContext& context = {});
 // Puts the caret at `position`, or extends the selection to it.
 TextEditingValue moveTo(const TextEditingValue& value, TextPosition position, bool extend);
 TextEditingValue selectAll(const TextEditingValue& value);

@@ -8,6 +8,18 @@
 
 namespace ui {
 
+// What changed a selection, as the user did it.
+enum class SelectionChangedCause {
+  tap,
+  doubleTap,
+  longPress,
+  forcePress,
+  keyboard,
+  toolbar,
+  drag,
+  stylusHandwriting,
+};
+
 // A selection in code points. The base stays put while the extent follows the caret as the
 // user extends; start/end order them. Both -1 is "no selection" (the field is not edited).
 struct TextSelection {
