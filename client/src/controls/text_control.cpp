@@ -5,6 +5,8 @@
 #include "client/src/widgets/property_readers.h"
 #include "toolkit/gestures/tap.h"
 #include "toolkit/material/theme.h"
+#include "toolkit/widgets/editing/text_editing_value.h"
+#include "toolkit/widgets/selection_area.h"
 #include "toolkit/widgets/text.h"
 
 namespace zorv {
@@ -85,6 +87,69 @@ std::vector<ui::TextSpanRef> buildSpans(const Control& host, std::string_view na
   return spans;
 }
 
+const char* causeName(ui::SelectionChangedCause cause) {
+  switch (cause) {
+    case ui::SelectionChangedCause::tap:
+      return "tap";
+    case ui::SelectionChangedCause::doubleTap:
+      return "doubleTap";
+    case ui::SelectionChangedCause::longPress:
+      return "longPress";
+    case ui::SelectionChangedCause::forcePress:
+      return "forcePress";
+    case ui::SelectionChangedCause::keyboard:
+      return "keyboard";
+    case ui::SelectionChangedCause::toolbar:
+      return "toolbar";
+    case ui::SelectionChangedCause::drag:
+      return "drag";
+    case ui::SelectionChangedCause::stylusHandwriting:
+      return "stylusHandwriting";
+  }
+  return "unknown";
+}
+
+ui::WidgetRef selectableText(const ControlPtr& control, const std::string& value,
+                             ui::TextSpanRef span, const ui::TextStyle& style,
+                             const ui::Text::Args& args, const ui::ThemeData& theme) {
+  const Control& c = *control;
+  std::weak_ptr<Control> weak = control;
+  ui::SelectableText::Args selectable{
+      .data = value,
+      .span = std::move(span),
+      .style = style,
+      .textAlign = args.textAlign.value_or(ui::TextAlign::start),
+      .maxLines = args.maxLines,
+      .semanticsLabel = args.semanticsLabel,
+      .showCursor = c.get<bool>("show_selection_cursor", false),
+      .cursorWidth = readDouble(c.get("selection_cursor_width")).value_or(2.0),
+      .cursorHeight = readDouble(c.get("selection_cursor_height")),
+      .cursorColor = parseColor(c.get("selection_cursor_color"), theme),
+      .enableInteractiveSelection = c.get<bool>("enable_interactive_selection", true),
+      .onTap =
+          [weak] {
+            if (auto ctl = weak.lock()) ctl->triggerEvent("tap");
+          },
+      .onSelectionChanged =
+          [weak, value](const ui::TextSelection& selection, ui::SelectionChangedCause cause) {
+            auto ctl = weak.lock();
+            if (!ctl) return;
+            ctl->triggerEvent(
+                "selection_change",
+                Value::map(
+                    {{"selected_text", value},
+                     {"cause", causeName(cause)},
+                     {"selection",
+                      Value::map({{"base_offset", selection.baseOffset},
+                                  {"extent_offset", selection.extentOffset},
+                                  {"affinity", selection.affinity == ui::TextAffinity::upstream
+                                                   ? "upstream"
+                                                   : "downstream"},
+                                  {"directional", selection.isDirectional}})}}));
+          }};
+  return ui::make<ui::SelectableText>(std::move(selectable));
+}
+
 }  // namespace
 
 ui::WidgetRef TextControl::buildControl(ui::BuildContext& context) const {
@@ -127,7 +192,14 @@ ui::WidgetRef TextControl::buildControl(ui::BuildContext& context) const {
 
   std::string value = c.get<std::string>("value", "");
   ui::WidgetRef text;
-  if (spans.empty()) {
+  if (c.get<bool>("selectable", false)) {
+    ui::TextSpanRef span;
+    if (!spans.empty()) {
+      span = std::make_shared<const ui::TextSpan>(
+          ui::TextSpan::Args{.text = value, .children = std::move(spans)});
+    }
+    text = selectableText(control(), value, std::move(span), style, args, theme);
+  } else if (spans.empty()) {
     text = ui::make<ui::Text>(value, args);
   } else {
     text = ui::Text::rich(std::make_shared<const ui::TextSpan>(

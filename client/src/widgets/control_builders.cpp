@@ -1,5 +1,6 @@
 #include "client/src/widgets/control_builders.h"
 
+#include "client/src/utils/icons.h"
 #include "client/src/widgets/control_widget.h"
 #include "client/src/widgets/error_control.h"
 #include "toolkit/widgets/text.h"
@@ -30,9 +31,10 @@ ui::WidgetRef buildIconOrWidget(const Control& control, std::string_view name) {
   Value value = control.get(name);
   if (value.isNull()) return nullptr;
   if (value.isControl()) return buildWidget(control, name);
-  // Icon codes are drawn by the icon renderer; until it is in, say so in place.
-  return ui::make<ErrorControl>("Error displaying icon",
-                                "Icon " + value.toString() + " cannot be shown yet.");
+  if (value.isInt()) {
+    if (auto icon = builtInIconData(value.asInt())) return ui::make<ui::Icon>(*icon);
+  }
+  return ui::make<ErrorControl>("Error displaying icon", "Unknown icon: " + value.toString());
 }
 
 }  // namespace zorv

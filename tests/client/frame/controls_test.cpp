@@ -114,3 +114,32 @@ TEST(ResponsiveRowControl, BreakpointsFollowThePageWidth) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(TextControl, SelectableTextReportsTapsAndDraggedSelections) {
+  testing::FrameHarness h;
+  h.show({testing::control("Text", 10,
+                           {{"value", "select me please"},
+                            {"selectable", true},
+                            {"on_tap", true},
+                            {"on_selection_change", true}})});
+  ui::Rect rect = h.tester.getRect(ui::find::text("select me please"));
+  ui::Offset start = rect.topLeft() + ui::Offset(2, rect.height() / 2);
+  h.tester.dragFrom(start, ui::Offset(rect.width() / 2, 0));
+  h.pump();
+  auto changes = h.events("selection_change");
+  ASSERT_FALSE(changes.empty());
+  const ValueMap& last = *changes.back().data.asMap();
+  EXPECT_EQ(last.get("selected_text").asString(), "select me please");
+  EXPECT_EQ(last.get("cause").asString(), "drag");
+  EXPECT_GT(last.get("selection").asMap()->get("extent_offset").asInt(), 0);
+  h.pump(std::chrono::seconds(1));
+  h.tester.tapAt(rect.center());
+  h.pump();
+  EXPECT_EQ(h.events("tap").size(), 1u);
+}
+
+}  // namespace
+}  // namespace zorv

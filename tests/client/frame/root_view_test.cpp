@@ -57,16 +57,19 @@ class RootViewTest : public ::testing::Test {
     return p;
   }
 
-  void mount(Launcher& launcher, std::vector<std::string> args) {
-    h.tester.pumpWidget(ui::make<RootView>(launcher, [this](const ZorvAppValues& values) {
+  void mount(std::vector<std::string> args) {
+    launcher = std::make_unique<Launcher>(platform());
+    h.tester.pumpWidget(ui::make<RootView>(*launcher, [this](const ZorvAppValues& values) {
       ZorvBackendOptions options = h.options();
       options.pageUrl = values.pageUrl;
       return options;
     }));
-    launcher.main(std::move(args));
+    launcher->main(std::move(args));
     h.pump();
   }
 
+  // Declared first, so that it outlives the views mounted on it.
+  std::unique_ptr<Launcher> launcher;
   FrameHarness h;
   TempDir assets;
   TempDir home;
@@ -77,8 +80,7 @@ class RootViewTest : public ::testing::Test {
 };
 
 TEST_F(RootViewTest, BlankWhilePreparingThenTheStartErrorWithItsCopyButton) {
-  Launcher launcher(platform());
-  mount(launcher, {"--debug"});
+  mount({"--debug"});
   EXPECT_TRUE(h.tester.any(ui::find::byType<BlankScreen>()));
   EXPECT_FALSE(h.tester.any(ui::find::byType<ZorvApp>()));
 
@@ -101,8 +103,7 @@ TEST_F(RootViewTest, BlankWhilePreparingThenTheStartErrorWithItsCopyButton) {
 }
 
 TEST_F(RootViewTest, DeveloperModeStartsTheSessionAtTheAddressAndShowsThePage) {
-  Launcher launcher(platform());
-  mount(launcher, {"tcp://localhost:8550"});
+  mount({"tcp://localhost:8550"});
   window->ready.complete();
   h.pump();
   h.pump();
@@ -115,8 +116,7 @@ TEST_F(RootViewTest, DeveloperModeStartsTheSessionAtTheAddressAndShowsThePage) {
 
 TEST_F(RootViewTest, AProgramThatCannotRunShowsTheRunError) {
   testing::writeFile(assets / "app/app.zip", testing::makeZip({{"main.pyc", "code"}}));
-  Launcher launcher(platform());
-  mount(launcher, {});
+  mount({});
   window->ready.complete();
   h.pump();
   h.pump();
