@@ -65,6 +65,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
 
   void dispose() override {
     *alive_ = false;
+    endConfirmation();
     widget().control()->removeInvokeMethodListener(invokeListener_);
     if (auto* binding = ui::WidgetsBinding::instance()) {
       binding->removeObserver(this);
@@ -79,8 +80,19 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
   }
   bool didRequestSystemBack() override {
     debugPrint("Page._handleSystemPopRoute");
-    std::string route = views_.handleSystemBack(currentViews());
-    if (route.empty()) return false;
+    std::vector<ControlPtr> views = views_.visibleViews(currentViews());
+    std::string route = views_.handleSystemBack(views);
+    if (route.empty()) {
+      // What the navigator would do with its top page: pop it unless the view guards it.
+      if (views.size() <= 1) return false;
+      const ControlPtr& top = views.back();
+      if (top->get<bool>("can_pop", true)) {
+        route = ViewStack::routeOf(*top);
+      } else {
+        if (top->get<bool>("on_confirm_pop", false)) confirmPop(top);
+        return true;
+      }
+    }
     markPopped(route);
     return true;
   }
@@ -151,6 +163,44 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     }
   }
 
+  // Asks the Python program whether the guarded view may go, and waits for its answer (the
+  // view's "confirm_pop" method) at most kConfirmTimeout; a newer attempt aborts this one.
+  void confirmPop(const ControlPtr& view) {
+    debugPrint("Page.onPopInvokedWithResult()");
+    endConfirmation();
+    confirming_ = view;
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<Control> weakView = view;
+    confirmListener_ = view->addInvokeMethodListener(
+        [this, alive, weakView](const std::string& name, const Value& args) -> ui::Future<Value> {
+          if (alive.expired() || name != "confirm_pop") return ui::readyFuture(Value());
+          Value shouldPop = args.isMap() ? args.asMap()->get("should_pop") : Value();
+          bool pop = shouldPop.isBool() && shouldPop.asBool();
+          auto view = weakView.lock();
+          endConfirmation();
+          if (pop && view) {
+            std::string route = ViewStack::routeOf(*view);
+            for (const auto& current : currentViews()) {
+              if (current == view) markPopped(route);
+            }
+          }
+          return ui::readyFuture(Value());
+        });
+    confirmTimer_ = ui::Timer::once(kConfirmTimeout, [this, alive] {
+      if (!alive.expired()) endConfirmation();
+    });
+    view->triggerEvent("confirm_pop");
+  }
+
+  void endConfirmation() {
+    confirmTimer_.cancel();
+    if (auto view = confirming_.lock(); view && confirmListener_) {
+      view->removeInvokeMethodListener(confirmListener_);
+    }
+    confirmListener_ = 0;
+    confirming_.reset();
+  }
+
   void checkKeyboard() {
     auto* binding = ui::WidgetsBinding::instance();
     if (!binding) return;
@@ -219,7 +269,12 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     return done.future();
   }
 
+  static constexpr ui::Duration kConfirmTimeout = std::chrono::seconds(300);
+
   Control::InvokeListenerId invokeListener_ = 0;
+  std::weak_ptr<Control> confirming_;
+  Control::InvokeListenerId confirmListener_ = 0;
+  ui::Timer confirmTimer_;
   ViewStack views_;
   std::string route_ = "/";
   int keyboardHandler_ = 0;

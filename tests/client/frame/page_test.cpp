@@ -169,3 +169,69 @@ TEST(PageControl, SystemBackShowsTheViewBelowAndSendsViewPop) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(PageControl, AGuardedViewAsksTheProgramBeforeItGoes) {
+  testing::FrameHarness h;
+  h.mount();
+  auto views = [](ValueMap top) {
+    top.set("route", "/guarded");
+    top.set("can_pop", false);
+    top.set("controls", Value::list({testing::control("Text", 11, {{"value", "guarded"}})}));
+    return Value::list({testing::control("View", 3, {{"route", "/"}}),
+                        testing::control("View", 4, std::move(top))});
+  };
+  auto patch = std::make_shared<ValueMap>();
+  patch->set("views", views({{"on_confirm_pop", true}}));
+  h.clearSent();
+  h.receive(MessageAction::registerClient,
+            ValueMap{{"session_id", "s1"}, {"page_patch", Value(patch)}, {"error", Value()}});
+  ControlPtr guarded = h.backend()->controlIndex().get(4);
+
+  // Back asks; "no" keeps the view.
+  h.tester.binding().onSystemBack();
+  ASSERT_EQ(h.events("confirm_pop").size(), 1u);
+  EXPECT_EQ(h.events("confirm_pop")[0].target, 4);
+  guarded->invokeMethod("confirm_pop", Value::map({{"should_pop", false}}),
+                        std::chrono::seconds(1));
+  h.pump();
+  EXPECT_TRUE(h.tester.any(ui::find::text("guarded")));
+  EXPECT_TRUE(h.events("view_pop").empty());
+
+  // Back asks again; "yes" pops it and tells the program.
+  h.tester.binding().onSystemBack();
+  EXPECT_EQ(h.events("confirm_pop").size(), 2u);
+  guarded->invokeMethod("confirm_pop", Value::map({{"should_pop", true}}), std::chrono::seconds(1));
+  h.pump();
+  EXPECT_FALSE(h.tester.any(ui::find::text("guarded")));
+  ASSERT_EQ(h.events("view_pop").size(), 1u);
+  EXPECT_EQ(h.events("view_pop")[0].data.asMap()->get("route").asString(), "/guarded");
+}
+
+TEST(PageControl, AnUnansweredConfirmationTimesOutAndTheViewStays) {
+  testing::FrameHarness h;
+  h.mount();
+  auto patch = std::make_shared<ValueMap>();
+  patch->set(
+      "views",
+      Value::list(
+          {testing::control("View", 3, {{"route", "/"}}),
+           testing::control(
+               "View", 4, {{"route", "/guarded"}, {"can_pop", false}, {"on_confirm_pop", true}})}));
+  h.receive(MessageAction::registerClient,
+            ValueMap{{"session_id", "s1"}, {"page_patch", Value(patch)}, {"error", Value()}});
+  ControlPtr guarded = h.backend()->controlIndex().get(4);
+  h.tester.binding().onSystemBack();
+  h.pump(std::chrono::seconds(301));
+  // The answer comes too late: nobody waits for it any more, and the view stays.
+  auto late = guarded->invokeMethod("confirm_pop", Value::map({{"should_pop", true}}),
+                                    std::chrono::milliseconds(10));
+  h.pump(std::chrono::milliseconds(20));
+  EXPECT_TRUE(late.hasError());
+  EXPECT_TRUE(h.events("view_pop").empty());
+}
+
+}  // namespace
+}  // namespace zorv
