@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/src/utils/icons.h"
 #include "toolkit/foundation/clock.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/painting/box_decoration.h"
@@ -109,6 +110,14 @@ class ErrorScreenState : public ui::State<ErrorScreen> {
   ui::Timer noticeTimer_;
 };
 
+// The Material "error_outline" icon (its place in the built-in list, in the Material set).
+constexpr std::int64_t kErrorOutlineIcon = (std::int64_t{kMaterialIconSet} << 16) | 2536;
+
+ui::WidgetRef errorIcon(ui::Color color) {
+  if (auto icon = builtInIconData(kErrorOutlineIcon)) return ui::make<ui::Icon>(*icon, 30.0, color);
+  return ui::make<ui::SizedBox>(30.0, 30.0);
+}
+
 }  // namespace
 
 ui::WidgetRef progressSpinner() {
@@ -164,9 +173,7 @@ ui::WidgetRef LoadingPage::build(ui::BuildContext& context) const {
         .child = ui::make<ui::Row>(ui::Row::Args{
             .mainAxisSize = ui::MainAxisSize::min,
             .children = {
-                ui::make<ui::Text>(
-                    "⚠", ui::Text::Args{.style = ui::TextStyle{.color = onBox, .fontSize = 30}}),
-                ui::make<ui::SizedBox>(8.0, std::nullopt),
+                errorIcon(onBox), ui::make<ui::SizedBox>(8.0, std::nullopt),
                 ui::make<ui::Flexible>(ui::make<ui::Text>(
                     message_, ui::Text::Args{.style = ui::TextStyle{.color = onBox}}))}})});
   }

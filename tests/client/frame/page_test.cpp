@@ -235,3 +235,20 @@ TEST(PageControl, AnUnansweredConfirmationTimesOutAndTheViewStays) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(PageControl, TheStartupScreenCoversThePageUntilItsViewsArrive) {
+  testing::FrameHarness::Setup setup;
+  setup.showAppStartupScreen = true;
+  testing::FrameHarness h(setup);
+  h.mount();
+  EXPECT_TRUE(h.tester.any(ui::find::text("Getting things ready…")));
+  h.registerPage({testing::control("Text", 10, {{"value", "arrived"}})});
+  EXPECT_FALSE(h.tester.any(ui::find::text("Getting things ready…")));
+  EXPECT_TRUE(h.tester.any(ui::find::text("arrived")));
+}
+
+}  // namespace
+}  // namespace zorv
