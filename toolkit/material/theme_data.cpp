@@ -31,7 +31,14 @@ ThemeData::ThemeData(const Options& o)
       platform(o.platform),
       visualDensity(VisualDensity::defaultDensityForPlatform(o.platform)) {
   applyLooseColorDefaults();
+  applyTextThemeDefaults();
   cupertinoOverrideTheme = fixCupertinoTheme(cupertinoThemeFromMaterial(*this), *this);
+}
+
+void ThemeData::applyTextThemeDefaults() {
+  const TextTheme base = useMaterial3 ? TextTheme::material3() : TextTheme::material2018();
+  textTheme = base.apply(fontFamily, colorScheme.onSurface());
+  primaryTextTheme = base.apply(fontFamily, colorScheme.onPrimary());
 }
 
 void ThemeData::applyLooseColorDefaults() {
@@ -67,6 +74,7 @@ ThemeData ThemeData::withColorScheme(const ColorScheme& scheme) const {
   ThemeData copy = *this;
   copy.colorScheme = scheme;
   copy.applyLooseColorDefaults();
+  copy.applyTextThemeDefaults();
   copy.cupertinoOverrideTheme = fixCupertinoTheme(cupertinoThemeFromMaterial(copy), copy);
   return copy;
 }

@@ -6,6 +6,7 @@
 #include "toolkit/cupertino/theme.h"
 #include "toolkit/material/color_scheme.h"
 #include "toolkit/material/component_themes.h"
+#include "toolkit/material/text_theme.h"
 #include "toolkit/material/visual_density.h"
 
 namespace ui {
@@ -109,8 +110,10 @@ class ThemeData {
   PageTransitionsTheme pageTransitionsTheme;
   std::optional<SystemUiOverlayStyle> systemOverlayStyle;
 
-  // Text themes (the 15 styles of the type scale, and the primary text theme) join here as
-  // `textTheme` and `primaryTextTheme` once the text layer's TextStyle is in.
+  // The type scale (Material 3 or 2018 after `useMaterial3`) in the theme's font family,
+  // colored for the surface; the primary text theme is colored for the primary color.
+  TextTheme textTheme;
+  TextTheme primaryTextTheme;
 
 #define AMBREL_THEME_DECLARE_COLOR(name) Color name;
   AMBREL_THEME_LOOSE_COLORS(AMBREL_THEME_DECLARE_COLOR)
@@ -127,7 +130,8 @@ class ThemeData {
     return colorScheme.brightness();
   }
 
-  // The same theme with `scheme` and the loose colors that follow it recomputed.
+  // The same theme with `scheme` and the loose colors and text themes that follow it
+  // recomputed.
   ThemeData withColorScheme(const ColorScheme& scheme) const;
 
   // For animated theme changes: the color scheme, the loose colors and the component
@@ -137,6 +141,7 @@ class ThemeData {
 
  private:
   void applyLooseColorDefaults();
+  void applyTextThemeDefaults();
 };
 
 // The iOS-style theme a Material theme implies: its brightness, primary colors and scaffold.

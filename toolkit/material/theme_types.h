@@ -17,21 +17,20 @@
 #include "toolkit/painting/box_decoration.h"
 #include "toolkit/painting/box_shadow.h"
 #include "toolkit/painting/edge_insets.h"
+#include "toolkit/painting/text_paragraph.h"
+#include "toolkit/painting/text_style.h"
 #include "toolkit/rendering/box_constraints.h"
 #include "toolkit/rendering/clip.h"
 #include "toolkit/rendering/flex.h"
+#include "toolkit/widgets/editing/text_input_formatter.h"
 #include "toolkit/widgets/media_query.h"
 
 namespace ui {
 
 // --- Text slots -----------------------------------------------------------------------------
-// Text styles, text alignment and capitalization are defined by the text layer
-// (toolkit/painting/text_style.h and the paragraph); the themes only carry them. Held by
-// pointer or opaque enum here so that the theme does not wait for, or fix, their layout.
-struct TextStyle;
+// Text styles, text alignment and capitalization are defined by the text layer; the themes
+// only carry them. Styles are shared by pointer: component themes copy them often.
 using TextStyleRef = std::shared_ptr<const TextStyle>;
-enum class TextAlign;
-enum class TextCapitalization;
 
 using ShapeBorderPtr = std::shared_ptr<const ShapeBorder>;
 using BoxDecorationPtr = std::shared_ptr<const BoxDecoration>;

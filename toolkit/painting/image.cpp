@@ -58,10 +58,27 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pb) {
   return s;
 }
 
-void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer tooBig) {
+struct DecodeSize {
+  bool tooBig = false;
+  std::optional<int> width;
+  std::optional<int> height;
+};
+
+void onSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  auto* size = static_cast<DecodeSize*>(data);
   if (double(width) * double(height) > kMaxPixels) {
-    *static_cast<bool*>(tooBig) = true;
+    size->tooBig = true;
     gdk_pixbuf_loader_set_size(loader, 1, 1);
+    return;
+  }
+  if (!size->width && !size->height) return;
+  double w = size->width ? *size->width : width * (double(*size->height) / height);
+  double h = size->height ? *size->height : height * (double(*size->width) / width);
+  w = std::clamp(w, 1.0, double(width));
+  h = std::clamp(h, 1.0, double(height));
+  if (int(w) != width || int(h) != height) {
+    gdk_pixbuf_loader_set_size(loader, std::max(1, int(std::lround(w))),
+                               std::max(1, int(std::lround(h))));
   }
 }
 
@@ -80,11 +97,18 @@ Image::~Image() {
 }
 
 ImageDecodeResult Image::decode(std::span<const std::uint8_t> bytes) {
+  return decode(bytes, std::nullopt, std::nullopt);
+}
+
+ImageDecodeResult Image::decode(std::span<const std::uint8_t> bytes, std::optional<int> targetWidth,
+                                std::optional<int> targetHeight) {
   if (bytes.empty()) return ImageDecodeResult::failure("Image data is empty");
   if (looksLikeSvg(bytes)) return decodeSvg(bytes);
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  bool tooBig = false;
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &tooBig);
+  DecodeSize size{false, targetWidth, targetHeight};
+  if (size.width && *size.width <= 0) size.width.reset();
+  if (size.height && *size.height <= 0) size.height.reset();
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &size);
   GError* err = nullptr;
   const bool wrote = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &err);
   GError* closeErr = nullptr;
@@ -95,7 +119,7 @@ ImageDecodeResult Image::decode(std::span<const std::uint8_t> bytes) {
     g_object_unref(loader);
     return ImageDecodeResult::failure("Could not decode image: " + msg);
   }
-  if (tooBig) {
+  if (size.tooBig) {
     g_object_unref(loader);
     return ImageDecodeResult::failure("Could not decode image: it is too large");
   }

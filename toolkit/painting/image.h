@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ class Image {
 
   // PNG, JPEG, GIF (its first frame), WebP, BMP, ICO, and SVG (detected by content).
   static ImageDecodeResult decode(std::span<const std::uint8_t> bytes);
+  // A raster decoded straight to a smaller size (pixels; one side alone keeps the picture's
+  // proportions), so that a big photo shown small never holds its full pixels. Never larger
+  // than the picture; SVG ignores the size.
+  static ImageDecodeResult decode(std::span<const std::uint8_t> bytes,
+                                  std::optional<int> targetWidth, std::optional<int> targetHeight);
   static ImageDecodeResult decodeSvg(std::span<const std::uint8_t> bytes);
   // An SVG rendered to pixels now, at `size` logical pixels times `pixelRatio`.
   static ImageDecodeResult rasterizeSvg(std::span<const std::uint8_t> bytes, Size size,
