@@ -35,34 +35,6 @@ Value point(ui::Offset o) {
   return Value::map({{"x", o.dx}, {"y", o.dy}});
 }
 
-std::shared_ptr<const ui::Decoration> backgroundDecoration(
-    const Control& c, const ui::ThemeData& theme, std::optional<ui::BorderRadius>& radius) {
-  std::optional<ui::Color> color = parseColor(c.get("bgcolor"), theme);
-  radius = parseBorderRadius(c.get("border_radius"));
-  Value shape = c.get("shape");
-  bool circle = shape.isString() && lowerCase(shape.asString()) == "circle";
-  if (!color && !radius && !circle) return nullptr;
-  auto box = std::make_shared<ui::BoxDecoration>();
-  box->color = color;
-  if (circle) {
-    box->shape = ui::BoxShape::circle;
-  } else {
-    box->borderRadius = radius;
-  }
-  return box;
-}
-
-ui::Clip parseClip(const Value& value, ui::Clip fallback) {
-  const std::string* text = value.ifString();
-  if (!text) return fallback;
-  std::string name = lowerCase(*text);
-  if (name == "none") return ui::Clip::none;
-  if (name == "hardedge") return ui::Clip::hardEdge;
-  if (name == "antialias") return ui::Clip::antiAlias;
-  if (name == "antialiaswithsavelayer") return ui::Clip::antiAliasWithSaveLayer;
-  return fallback;
-}
-
 }  // namespace
 
 ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
@@ -71,11 +43,18 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
   debugPrint("Container build: " + std::to_string(c.id()));
   const ui::ThemeData& theme = ui::Theme::of(context);
 
-  std::optional<ui::BorderRadius> radius;
-  auto decoration = backgroundDecoration(c, theme, radius);
-  ui::Clip clip = parseClip(c.get("clip_behavior"), radius ? ui::Clip::antiAlias : ui::Clip::none);
-  std::optional<double> width = readDouble(c.get("width"));
-  std::optional<double> height = readDouble(c.get("height"));
+  std::optional<ui::BorderRadius> radius = parseBorderRadius(c.get("border_radius"));
+  std::shared_ptr<const ui::Decoration> decoration = boxDecorationFromDetails(
+      parseBlendMode(c.get("blend_mode")), parseBorder(c.get("border"), &theme), radius,
+      parseBoxShadows(c.get("shadow"), &theme).value_or(std::vector<ui::BoxShadow>{}),
+      parseColor(c.get("bgcolor"), &theme), parseGradient(c.get("gradient"), &theme),
+      parseDecorationImage(c.get("image"), &theme), parseBoxShape(c.get("shape")));
+  std::shared_ptr<const ui::Decoration> foreground =
+      parseBoxDecoration(c.get("foreground_decoration"), &theme);
+  ui::Clip clip =
+      parseClip(c.get("clip_behavior")).value_or(radius ? ui::Clip::antiAlias : ui::Clip::none);
+  std::optional<double> width = parseDouble(c.get("width"));
+  std::optional<double> height = parseDouble(c.get("height"));
   std::optional<ui::EdgeInsets> padding = parseEdgeInsets(c.get("padding"));
   std::optional<ui::EdgeInsets> margin = parseEdgeInsets(c.get("margin"));
   std::optional<ui::AlignmentGeometry> alignment;
@@ -102,6 +81,7 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
         .alignment = alignment,
         .padding = padding ? std::optional<ui::EdgeInsetsGeometry>(*padding) : std::nullopt,
         .decoration = decoration,
+        .foregroundDecoration = foreground,
         .width = width,
         .height = height,
         .margin = margin ? std::optional<ui::EdgeInsetsGeometry>(*margin) : std::nullopt,
@@ -113,6 +93,7 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
         .alignment = alignment,
         .padding = padding ? std::optional<ui::EdgeInsetsGeometry>(*padding) : std::nullopt,
         .decoration = decoration,
+        .foregroundDecoration = foreground,
         .width = width,
         .height = height,
         .margin = margin ? std::optional<ui::EdgeInsetsGeometry>(*margin) : std::nullopt,

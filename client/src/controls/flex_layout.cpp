@@ -8,33 +8,9 @@
 
 namespace zorv {
 
-ui::WrapAlignment parseWrapAlignment(const Value& value, ui::WrapAlignment fallback) {
-  const std::string* text = value.ifString();
-  if (!text) return fallback;
-  std::string name = lowerCase(*text);
-  if (name == "start") return ui::WrapAlignment::start;
-  if (name == "end") return ui::WrapAlignment::end;
-  if (name == "center") return ui::WrapAlignment::center;
-  if (name == "spacebetween") return ui::WrapAlignment::spaceBetween;
-  if (name == "spacearound") return ui::WrapAlignment::spaceAround;
-  if (name == "spaceevenly") return ui::WrapAlignment::spaceEvenly;
-  return fallback;
-}
-
-ui::WrapCrossAlignment parseWrapCrossAlignment(const Value& value,
-                                               ui::WrapCrossAlignment fallback) {
-  const std::string* text = value.ifString();
-  if (!text) return fallback;
-  std::string name = lowerCase(*text);
-  if (name == "start") return ui::WrapCrossAlignment::start;
-  if (name == "end") return ui::WrapCrossAlignment::end;
-  if (name == "center") return ui::WrapCrossAlignment::center;
-  return fallback;
-}
-
 ui::WidgetRef buildFlexLayout(const Control& control, ui::Axis axis) {
   bool vertical = axis == ui::Axis::vertical;
-  double spacing = readDouble(control.get("spacing")).value_or(10.0);
+  double spacing = parseDouble(control.get("spacing")).value_or(10.0);
   Value alignment = control.get("alignment");
   Value cross = control.get(vertical ? "horizontal_alignment" : "vertical_alignment");
   ui::WidgetList children = buildWidgets(control, "controls");
@@ -42,21 +18,22 @@ ui::WidgetRef buildFlexLayout(const Control& control, ui::Axis axis) {
   if (control.get<bool>("wrap", false)) {
     layout = ui::make<ui::Wrap>(ui::Wrap::Args{
         .direction = axis,
-        .alignment = parseWrapAlignment(alignment, ui::WrapAlignment::start),
+        .alignment = parseWrapAlignment(alignment),
         .spacing = spacing,
-        .runAlignment = parseWrapAlignment(control.get("run_alignment"), ui::WrapAlignment::start),
-        .runSpacing = readDouble(control.get("run_spacing")).value_or(10.0),
-        .crossAxisAlignment = parseWrapCrossAlignment(
-            cross, vertical ? ui::WrapCrossAlignment::start : ui::WrapCrossAlignment::center),
+        .runAlignment = parseWrapAlignment(control.get("run_alignment")),
+        .runSpacing = parseDouble(control.get("run_spacing")).value_or(10.0),
+        .crossAxisAlignment = parseWrapCrossAlignment(cross).value_or(
+            vertical ? ui::WrapCrossAlignment::start : ui::WrapCrossAlignment::center),
         .children = std::move(children)});
   } else {
     layout = ui::make<ui::Flex>(ui::Flex::Args{
         .direction = axis,
-        .mainAxisAlignment = parseMainAxisAlignment(alignment, ui::MainAxisAlignment::start),
+        .mainAxisAlignment =
+            parseMainAxisAlignment(alignment).value_or(ui::MainAxisAlignment::start),
         .mainAxisSize =
             control.get<bool>("tight", false) ? ui::MainAxisSize::min : ui::MainAxisSize::max,
-        .crossAxisAlignment = parseCrossAxisAlignment(
-            cross, vertical ? ui::CrossAxisAlignment::start : ui::CrossAxisAlignment::center),
+        .crossAxisAlignment = parseCrossAxisAlignment(cross).value_or(
+            vertical ? ui::CrossAxisAlignment::start : ui::CrossAxisAlignment::center),
         .spacing = spacing,
         .children = std::move(children)});
   }

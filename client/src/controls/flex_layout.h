@@ -10,9 +10,6 @@
 
 namespace zorv {
 
-ui::WrapAlignment parseWrapAlignment(const Value& value, ui::WrapAlignment fallback);
-ui::WrapCrossAlignment parseWrapCrossAlignment(const Value& value, ui::WrapCrossAlignment fallback);
-
 // A column (vertical) or row (horizontal) of the control's "controls".
 ui::WidgetRef buildFlexLayout(const Control& control, ui::Axis axis);
 

@@ -108,8 +108,8 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     bool dark = mode == "dark" || ((mode == "system" || mode.empty()) && platformDark);
     Value darkSource =
         page->get("dark_theme").isNull() ? page->get("theme") : page->get("dark_theme");
-    ui::ThemeData theme = dark ? parseTheme(darkSource, ui::Brightness::dark)
-                               : parseTheme(page->get("theme"), ui::Brightness::light);
+    ui::ThemeData theme = dark ? parseTheme(darkSource, nullptr, ui::Brightness::dark)
+                               : parseTheme(page->get("theme"), nullptr, ui::Brightness::light);
     ui::ImplicitAnimation themeAnimation{.duration = std::chrono::milliseconds(200)};
 
     ui::WidgetList layers{buildViews(backend), ui::make<PageMedia>()};
@@ -249,7 +249,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     const ValueMap empty;
     const ValueMap& a = args.isMap() ? *args.asMap() : empty;
     ui::Duration delay = parseDuration(a.get("delay")).value_or(std::chrono::milliseconds(20));
-    std::optional<double> ratio = readDouble(a.get("pixel_ratio"));
+    std::optional<double> ratio = parseDouble(a.get("pixel_ratio"));
     ui::Promise<Value> done;
     std::weak_ptr<bool> alive = alive_;
     auto key = screenshotKey_;

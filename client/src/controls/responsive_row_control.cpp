@@ -16,12 +16,13 @@ namespace zorv {
 
 ResponsiveNumber parseResponsiveNumber(const Value& value, double fallback) {
   ResponsiveNumber result;
-  if (auto n = readDouble(value); n && !value.isMap()) {
+  if (auto n = parseDouble(value); n && !value.isMap()) {
     result.emplace_back("", *n);
     return result;
   }
   if (value.isMap()) {
-    for (const auto& [key, v] : *value.asMap()) result.emplace_back(key, readDouble(v).value_or(0));
+    for (const auto& [key, v] : *value.asMap())
+      result.emplace_back(key, parseDouble(v).value_or(0));
   }
   bool hasBase = false;
   for (const auto& entry : result) hasBase = hasBase || entry.first.empty();
@@ -41,7 +42,7 @@ double getBreakpointNumber(const ResponsiveNumber& values, const ValueMap& break
   double chosenMin = 0;
   for (const auto& [name, v] : values) {
     if (name.empty()) continue;
-    std::optional<double> min = readDouble(breakpoints.get(name));
+    std::optional<double> min = parseDouble(breakpoints.get(name));
     if (!min) continue;
     if (width >= *min && *min >= chosenMin) {
       chosen = v;
@@ -109,15 +110,18 @@ ui::WidgetRef ResponsiveRowControl::buildControl(ui::BuildContext& context) cons
           if (sum > c) {
             return ui::make<ui::Wrap>(ui::Wrap::Args{
                 .direction = ui::Axis::horizontal,
-                .alignment = parseWrapAlignment(alignment, ui::WrapAlignment::start),
+                .alignment = parseWrapAlignment(alignment),
                 .spacing = s - 0.1,
                 .runSpacing = getBreakpointNumber(runSpacing, breakpoints, pageWidth),
-                .crossAxisAlignment = parseWrapCrossAlignment(cross, ui::WrapCrossAlignment::start),
+                .crossAxisAlignment =
+                    parseWrapCrossAlignment(cross).value_or(ui::WrapCrossAlignment::start),
                 .children = std::move(cells)});
           }
           return ui::make<ui::Row>(ui::Row::Args{
-              .mainAxisAlignment = parseMainAxisAlignment(alignment, ui::MainAxisAlignment::start),
-              .crossAxisAlignment = parseCrossAxisAlignment(cross, ui::CrossAxisAlignment::start),
+              .mainAxisAlignment =
+                  parseMainAxisAlignment(alignment).value_or(ui::MainAxisAlignment::start),
+              .crossAxisAlignment =
+                  parseCrossAxisAlignment(cross).value_or(ui::CrossAxisAlignment::start),
               .spacing = s - 0.1,
               .children = std::move(cells)});
         } catch (const std::exception& e) {

@@ -13,80 +13,6 @@ namespace zorv {
 
 namespace {
 
-using EventSender = std::function<void(const ControlPtr&, const std::string&)>;
-
-std::optional<ui::TextOverflow> parseOverflow(const Value& value) {
-  const std::string* text = value.ifString();
-  if (!text) return std::nullopt;
-  std::string name = lowerCase(*text);
-  if (name == "clip") return ui::TextOverflow::clip;
-  if (name == "fade") return ui::TextOverflow::fade;
-  if (name == "ellipsis") return ui::TextOverflow::ellipsis;
-  if (name == "visible") return ui::TextOverflow::visible;
-  return std::nullopt;
-}
-
-std::optional<ui::TextAlign> parseTextAlign(const Value& value) {
-  const std::string* text = value.ifString();
-  if (!text) return std::nullopt;
-  std::string name = lowerCase(*text);
-  if (name == "left") return ui::TextAlign::left;
-  if (name == "right") return ui::TextAlign::right;
-  if (name == "center") return ui::TextAlign::center;
-  if (name == "justify") return ui::TextAlign::justify;
-  if (name == "start") return ui::TextAlign::start;
-  if (name == "end") return ui::TextAlign::end;
-  return std::nullopt;
-}
-
-// Span controls nest; a hostile program may nest them deeply, so they are walked with an
-// explicit bound instead of unbounded recursion.
-constexpr int kMaxSpanDepth = 64;
-
-std::vector<ui::TextSpanRef> buildSpans(const Control& host, std::string_view name,
-                                        const ui::ThemeData& theme, const EventSender& send,
-                                        int depth) {
-  std::vector<ui::TextSpanRef> spans;
-  if (depth > kMaxSpanDepth) throw std::runtime_error("Text spans are nested too deeply");
-  for (const ControlPtr& span : host.children(name)) {
-    // A span has no view of its own: its changes rebuild the text that shows it.
-    span->setNotifyParent(true);
-    bool enabled = !span->disabled() && send;
-    bool onClick = span->get<bool>("on_click", false);
-    bool tappable = enabled && (onClick || !span->get("url").isNull());
-    ui::TextSpan::Args args;
-    args.text = span->get<std::string>("text", "");
-    args.style = parseTextStyle(span->get("style"), theme);
-    if (Value label = span->get("semantics_label"); label.isString()) {
-      args.semanticsLabel = label.asString();
-    }
-    args.spellOut = span->get<bool>("spell_out", false);
-    std::weak_ptr<Control> weak = span;
-    if (tappable) {
-      auto tap = std::make_shared<ui::TapGestureRecognizer>();
-      tap->onTap = [weak, send, onClick] {
-        auto c = weak.lock();
-        if (c && onClick) send(c, "click");
-      };
-      args.recognizer = tap;
-      args.mouseCursor = "pointer";
-    }
-    if (enabled && span->get<bool>("on_enter", false)) {
-      args.onEnter = [weak, send](const ui::PointerEvent&) {
-        if (auto c = weak.lock()) send(c, "enter");
-      };
-    }
-    if (enabled && span->get<bool>("on_exit", false)) {
-      args.onExit = [weak, send](const ui::PointerEvent&) {
-        if (auto c = weak.lock()) send(c, "exit");
-      };
-    }
-    args.children = buildSpans(*span, "spans", theme, send, depth + 1);
-    spans.push_back(std::make_shared<const ui::TextSpan>(std::move(args)));
-  }
-  return spans;
-}
-
 const char* causeName(ui::SelectionChangedCause cause) {
   switch (cause) {
     case ui::SelectionChangedCause::tap:
@@ -122,9 +48,9 @@ ui::WidgetRef selectableText(const ControlPtr& control, const std::string& value
       .maxLines = args.maxLines,
       .semanticsLabel = args.semanticsLabel,
       .showCursor = c.get<bool>("show_selection_cursor", false),
-      .cursorWidth = readDouble(c.get("selection_cursor_width")).value_or(2.0),
-      .cursorHeight = readDouble(c.get("selection_cursor_height")),
-      .cursorColor = parseColor(c.get("selection_cursor_color"), theme),
+      .cursorWidth = parseDouble(c.get("selection_cursor_width")).value_or(2.0),
+      .cursorHeight = parseDouble(c.get("selection_cursor_height")),
+      .cursorColor = parseColor(c.get("selection_cursor_color"), &theme),
       .enableInteractiveSelection = c.get<bool>("enable_interactive_selection", true),
       .onTap =
           [weak] {
@@ -157,29 +83,29 @@ ui::WidgetRef TextControl::buildControl(ui::BuildContext& context) const {
   debugPrint("Text build: " + std::to_string(c.id()));
   const ui::ThemeData& theme = ui::Theme::of(context);
 
-  EventSender send = [](const ControlPtr& span, const std::string& event) {
+  SpanHooks hooks;
+  hooks.sendEvent = [](const ControlPtr& span, const std::string& event) {
     span->triggerEvent(event);
   };
-  std::vector<ui::TextSpanRef> spans = buildSpans(c, "spans", theme, send, 0);
+  std::vector<ui::TextSpanRef> spans = parseTextSpans(c.children("spans"), &theme, hooks);
 
-  ui::TextStyle style = parseTextStyle(c.get("style"), theme).value_or(ui::TextStyle{});
-  if (auto size = readDouble(c.get("size"))) style.fontSize = size;
-  std::string weight = c.get<std::string>("weight", "");
-  if (auto w = parseFontWeight(Value(weight))) style.fontWeight = w;
-  // A "w<number>" weight also sets the font's weight axis; otherwise no axis is set.
-  style.fontVariations = std::vector<ui::FontVariation>{};
-  if (weight.size() > 1 && weight[0] == 'w') {
-    style.fontVariations->push_back(ui::FontVariation{"wght", std::atof(weight.c_str() + 1)});
-  }
+  // A text-theme style under the style map, the map winning.
+  ui::TextStyle style = parseTextThemeStyle(c.get("theme_style"), &theme).value_or(ui::TextStyle{});
+  if (auto own = parseTextStyle(c.get("style"), &theme)) style = style.merge(*own);
+  if (auto size = parseDouble(c.get("size"))) style.fontSize = size;
+  Value weight = c.get("weight");
+  if (auto w = parseFontWeight(weight)) style.fontWeight = w;
+  // The control's own weight decides the weight axis, also to remove one its style set.
+  style.fontVariations = parseFontVariations(weight).value_or(std::vector<ui::FontVariation>{});
   if (c.get<bool>("italic", false)) style.fontStyle = ui::FontStyle::italic;
   if (Value family = c.get("font_family"); family.isString()) style.fontFamily = family.asString();
-  if (auto color = parseColor(c.get("color"), theme)) {
+  if (auto color = parseColor(c.get("color"), &theme)) {
     style.color = color;
   } else if (!spans.empty()) {
     style.color = ui::DefaultTextStyle::of(context).style.color;
   }
-  if (auto bg = parseColor(c.get("bgcolor"), theme)) style.backgroundColor = bg;
-  if (auto overflow = parseOverflow(c.get("overflow"))) style.overflow = overflow;
+  if (auto bg = parseColor(c.get("bgcolor"), &theme)) style.backgroundColor = bg;
+  if (auto overflow = parseTextOverflow(c.get("overflow"))) style.overflow = overflow;
 
   ui::Text::Args args{
       .style = style,

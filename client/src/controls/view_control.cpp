@@ -21,11 +21,11 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
     children.push_back(ui::make<ControlWidget>(child, ui::valueKey<std::int64_t>(child->id())));
   }
   ui::WidgetRef content = ui::make<ui::Column>(ui::Column::Args{
-      .mainAxisAlignment =
-          parseMainAxisAlignment(view.get("vertical_alignment"), ui::MainAxisAlignment::start),
-      .crossAxisAlignment =
-          parseCrossAxisAlignment(view.get("horizontal_alignment"), ui::CrossAxisAlignment::start),
-      .spacing = readDouble(view.get("spacing")).value_or(10.0),
+      .mainAxisAlignment = parseMainAxisAlignment(view.get("vertical_alignment"))
+                               .value_or(ui::MainAxisAlignment::start),
+      .crossAxisAlignment = parseCrossAxisAlignment(view.get("horizontal_alignment"))
+                                .value_or(ui::CrossAxisAlignment::start),
+      .spacing = parseDouble(view.get("spacing")).value_or(10.0),
       .children = std::move(children)});
   content = ui::make<ui::Padding>(
       parseEdgeInsets(view.get("padding")).value_or(ui::EdgeInsets::all(10)), content);
@@ -50,7 +50,7 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
     structure.push_back(bar);
   }
   ui::Color background =
-      parseColor(view.get("bgcolor"), theme).value_or(theme.colorScheme.surface());
+      parseColor(view.get("bgcolor"), &theme).value_or(theme.colorScheme.surface());
   return ui::make<ui::Container>(
       ui::Container::Args{.color = background,
                           .child = ui::make<ui::Column>(ui::Column::Args{

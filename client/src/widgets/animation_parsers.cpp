@@ -4,16 +4,18 @@
 
 namespace zorv {
 
-std::optional<ui::Duration> parseDuration(const Value& value) {
+namespace {
+
+// A number of milliseconds, a duration map or a wire duration.
+ui::Duration durationOf(const Value& value) {
   if (value.isTimeSpan()) {
     return std::chrono::duration_cast<ui::Duration>(
         std::chrono::microseconds(value.asTimeSpan().microseconds));
   }
-  if (auto ms = readDouble(value)) {
-    return std::chrono::duration_cast<ui::Duration>(std::chrono::duration<double, std::milli>(*ms));
-  }
-  return std::nullopt;
+  return parseDuration(value).value_or(ui::Duration::zero());
 }
+
+}  // namespace
 
 ui::CurvePtr parseCurve(const Value& value, ui::CurvePtr fallback) {
   const std::string* name = value.ifString();
@@ -29,19 +31,18 @@ std::optional<ImplicitAnimationDetails> parseAnimation(const Value& value) {
     return ImplicitAnimationDetails{std::chrono::seconds(1), ui::Curves::linear()};
   }
   if (value.isNumber() || value.isTimeSpan()) {
-    return ImplicitAnimationDetails{parseDuration(value).value_or(ui::Duration::zero()),
-                                    ui::Curves::linear()};
+    return ImplicitAnimationDetails{durationOf(value), ui::Curves::linear()};
   }
   if (!value.isMap()) throw std::runtime_error("Invalid animation value: " + value.toString());
   const ValueMap& m = *value.asMap();
-  return ImplicitAnimationDetails{parseDuration(m.get("duration")).value_or(ui::Duration::zero()),
+  return ImplicitAnimationDetails{durationOf(m.get("duration")),
                                   parseCurve(m.get("curve"), ui::Curves::linear())};
 }
 
 std::optional<int> parseExpand(const Value& value) {
   if (value.isNull()) return std::nullopt;
   if (value.isBool()) return value.asBool() ? 1 : 0;
-  if (auto n = readDouble(value)) return static_cast<int>(*n);
+  if (auto n = parseDouble(value)) return static_cast<int>(*n);
   return std::nullopt;
 }
 

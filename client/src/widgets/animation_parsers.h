@@ -17,8 +17,6 @@ struct ImplicitAnimationDetails {
   ui::CurvePtr curve;
 };
 
-// A number of milliseconds or a wire duration; nothing otherwise.
-std::optional<ui::Duration> parseDuration(const Value& value);
 ui::CurvePtr parseCurve(const Value& value, ui::CurvePtr fallback);
 // Absent or false: nothing. True: one second, linear.
 std::optional<ImplicitAnimationDetails> parseAnimation(const Value& value);

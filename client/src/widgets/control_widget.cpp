@@ -105,7 +105,10 @@ ui::WidgetRef withControlTheme(const ControlPtr& control, ui::BuildContext& cont
                      : ui::Brightness::light;
   }
   const Value& source = brightness == ui::Brightness::dark ? darkTheme : theme;
-  return ui::make<ui::Theme>(parseTheme(source, brightness, &parent), child);
+  // Without a theme map for the brightness wanted, the default theme of that brightness: the
+  // parent's theme would keep the parent's brightness.
+  const ui::ThemeData* base = source.isNull() ? nullptr : &parent;
+  return ui::make<ui::Theme>(parseTheme(source, &parent, brightness, base), child);
 }
 
 ui::WidgetRef createControlView(ui::BuildContext& context, ui::KeyRef key,

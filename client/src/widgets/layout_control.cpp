@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/src/utils/transform_parsers.h"
 #include "client/src/widgets/animation_parsers.h"
 #include "client/src/widgets/error_control.h"
 #include "client/src/widgets/property_readers.h"
@@ -89,50 +90,69 @@ ui::WidgetRef withSize(const ControlPtr& control, ui::WidgetRef child) {
       .width = width, .height = height, .child = child, .animation = implicit(*animation, {})});
 }
 
+ui::WidgetRef transformed(const ui::Matrix4& matrix, std::optional<ui::Offset> origin,
+                          std::optional<ui::Alignment> alignment, bool transformHitTests,
+                          ui::WidgetRef child) {
+  ui::Transform::Args args{.transform = matrix, .transformHitTests = transformHitTests};
+  args.origin = origin;
+  if (alignment) args.alignment = *alignment;
+  args.child = std::move(child);
+  return ui::make<ui::Transform>(std::move(args));
+}
+
 ui::WidgetRef withRotation(const ControlPtr& control, ui::WidgetRef child) {
-  std::optional<double> angle = number(*control, "rotate");
+  std::optional<RotationDetails> rotation = parseRotationDetails(control->get("rotate"));
   auto animation = parseAnimation(control->get("animate_rotation"));
   if (!animation) {
-    if (!angle) return child;
-    return ui::Transform::rotate(*angle, child);
+    if (!rotation) return child;
+    return transformed(ui::Matrix4::rotationZ(rotation->angle), rotation->origin,
+                       rotation->alignment, rotation->transformHitTests, child);
   }
-  return ui::make<ui::AnimatedRotation>(angle.value_or(0) / (2 * M_PI), child,
+  return ui::make<ui::AnimatedRotation>((rotation ? rotation->angle : 0) / (2 * M_PI), child,
                                         implicit(*animation, animationEnd(control, "rotation")));
 }
 
 ui::WidgetRef withScale(const ControlPtr& control, ui::WidgetRef child) {
-  std::optional<double> scale = number(*control, "scale");
+  std::optional<ScaleDetails> scale = parseScale(control->get("scale"));
   auto animation = parseAnimation(control->get("animate_scale"));
   if (!animation) {
     if (!scale) return child;
-    return ui::Transform::scale(*scale, *scale, child);
+    double uniform = scale->scale.value_or(1.0);
+    return transformed(
+        ui::Matrix4::scaling(scale->scaleX.value_or(uniform), scale->scaleY.value_or(uniform)),
+        scale->origin, scale->alignment, scale->transformHitTests, child);
   }
-  return ui::make<ui::AnimatedScale>(scale.value_or(1.0), child,
+  if (scale && (scale->scaleX || scale->scaleY)) {
+    child = transformed(ui::Matrix4::scaling(scale->scaleX.value_or(1), scale->scaleY.value_or(1)),
+                        scale->origin, scale->alignment, scale->transformHitTests, child);
+  }
+  return ui::make<ui::AnimatedScale>(scale ? scale->scale.value_or(1.0) : 1.0, child,
                                      implicit(*animation, animationEnd(control, "scale")));
 }
 
-std::optional<ui::Offset> parseOffset(const Value& value) {
-  if (value.isNull()) return std::nullopt;
-  if (value.isList() && value.asList()->size() >= 2) {
-    const auto& l = *value.asList();
-    return ui::Offset(readDouble(l[0]).value_or(0), readDouble(l[1]).value_or(0));
-  }
-  if (value.isMap()) {
-    const ValueMap& m = *value.asMap();
-    return ui::Offset(readDouble(m.get("x")).value_or(0), readDouble(m.get("y")).value_or(0));
-  }
-  throw std::runtime_error("Invalid offset: " + value.toString());
-}
-
 ui::WidgetRef withOffset(const ControlPtr& control, ui::WidgetRef child) {
-  std::optional<ui::Offset> offset = parseOffset(control->get("offset"));
+  std::optional<OffsetDetails> offset = parseOffsetDetails(control->get("offset"));
   auto animation = parseAnimation(control->get("animate_offset"));
   if (!animation) {
     if (!offset) return child;
-    return ui::make<ui::FractionalTranslation>(*offset, child);
+    return ui::make<ui::FractionalTranslation>(ui::Offset(offset->x, offset->y), child,
+                                               offset->transformHitTests);
   }
-  return ui::make<ui::AnimatedSlide>(offset.value_or(ui::Offset()), child,
-                                     implicit(*animation, animationEnd(control, "offset")));
+  return ui::make<ui::AnimatedSlide>(offset ? ui::Offset(offset->x, offset->y) : ui::Offset(),
+                                     child, implicit(*animation, animationEnd(control, "offset")));
+}
+
+ui::WidgetRef withFlip(const ControlPtr& control, ui::WidgetRef child) {
+  std::optional<FlipDetails> flip = parseFlipDetails(control->get("flip"));
+  if (!flip || (!flip->flipX && !flip->flipY)) return child;
+  return transformed(ui::Matrix4::scaling(flip->flipX ? -1 : 1, flip->flipY ? -1 : 1), flip->origin,
+                     ui::Alignment::center(), flip->transformHitTests, child);
+}
+
+ui::WidgetRef withMatrix(const ControlPtr& control, ui::WidgetRef child) {
+  std::optional<TransformDetails> t = parseTransformDetails(control->get("transform"));
+  if (!t) return child;
+  return transformed(t->matrix, t->origin, t->alignment, t->transformHitTests, child);
 }
 
 ui::WidgetRef withAspectRatio(const ControlPtr& control, ui::WidgetRef child) {
@@ -225,6 +245,8 @@ ui::WidgetRef layoutControl(ui::BuildContext&, const ControlPtr& control, ui::Wi
   child = withRotation(control, child);
   child = withScale(control, child);
   child = withOffset(control, child);
+  child = withFlip(control, child);
+  child = withMatrix(control, child);
   child = withAspectRatio(control, child);
   child = withAlignment(control, child);
   child = withMargin(control, child);
