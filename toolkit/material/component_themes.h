@@ -10,6 +10,7 @@
 #include "toolkit/material/theme_types.h"
 #include "toolkit/material/visual_density.h"
 #include "toolkit/widgets/icon_theme.h"
+#include "toolkit/widgets/tooltip_trigger_mode.h"
 
 namespace ui {
 
@@ -29,7 +30,6 @@ enum class NavigationRailLabelType { none, selected, all };
 enum class ListTileAffinity { leading, trailing, platform };
 enum class ListTileStyle { list, drawer };
 enum class ListTileTitleAlignment { threeLine, titleHeight, top, center, bottom };
-enum class TooltipTriggerMode { manual, longPress, tap };
 enum class SliderInteraction { tapAndSlide, tapOnly, slideOnly, slideThumb };
 enum class ProgressIndicatorStrokeCap { butt, round, square };
 enum class PopupMenuPosition { over, under };
