@@ -9,18 +9,29 @@
 
 #include "client/kestrum/kestrum_platform.h"
 #include "client/launcher/launcher.h"
+#include "client/launcher/root_view.h"
 #include "client/src/utils/icons.h"
 #include "embedding/include/ambrel/embedder.h"
 #include "toolkit/foundation/clock.h"
 #include "toolkit/platform/embedder.h"
+#include "toolkit/platform/embedder_platform.h"
+#include "toolkit/widgets/binding.h"
 
 namespace {
 
-// The launcher lives as long as the process: the window closing or the program's exit code
-// ends both.
+// The launcher, the window's platform and its binding live as long as the process: the
+// window closing or the program's exit code ends them all.
 std::unique_ptr<zorv::Launcher>& launcherInstance() {
   static std::unique_ptr<zorv::Launcher> launcher;
   return launcher;
+}
+std::unique_ptr<ui::EmbedderPlatform>& platformInstance() {
+  static std::unique_ptr<ui::EmbedderPlatform> platform;
+  return platform;
+}
+std::unique_ptr<ui::WidgetsBinding>& bindingInstance() {
+  static std::unique_ptr<ui::WidgetsBinding> binding;
+  return binding;
 }
 
 }  // namespace
@@ -47,6 +58,9 @@ extern "C" __attribute__((visibility("default"))) int ambrel_app_main(const Ambr
   platform.settings = zorv::BuildSettings::fromBuild();
 
   launcherInstance() = std::make_unique<zorv::Launcher>(std::move(platform));
+  platformInstance() = std::make_unique<ui::EmbedderPlatform>(api);
+  bindingInstance() = std::make_unique<ui::WidgetsBinding>(*platformInstance());
+  bindingInstance()->runApp(ui::make<zorv::RootView>(*launcherInstance()));
   ui::Clock::current().post(
       [args = std::move(args)]() mutable { launcherInstance()->main(std::move(args)); });
   return 0;

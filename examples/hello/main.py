@@ -20,6 +20,7 @@ def text_section():
         "Text",
         zorv.Text(value="Hello from Python", size=24),
         zorv.Text(value="Italic and coloured", italic=True, color="blue"),
+        zorv.Text(value="Bold and deep orange", weight="bold", color="deeporange"),
         zorv.Text(value="Selectable text", selectable=True))
 
 
@@ -40,9 +41,41 @@ def counter_section():
 def layout_section():
     boxes = [zorv.Container(width=48, height=48, bgcolor=color, border_radius=6)
              for color in ("red", "green", "blue")]
+    centred = zorv.Container(
+        width=160, height=90, bgcolor="indigo100", border_radius=8,
+        content=zorv.Column(alignment="center", horizontal_alignment="center", spacing=4,
+                            controls=[zorv.Text(value="centred"),
+                                      zorv.Text(value="in a column", size=11)]))
+    stacked = zorv.Stack(alignment={"x": 0, "y": 0}, controls=[
+        zorv.Container(width=120, height=40, bgcolor="amber", border_radius=20),
+        zorv.Text(value="stacked", weight="bold")])
+    circles = zorv.Row(spacing=6, controls=[
+        zorv.Container(width=24, height=24, shape="circle", bgcolor=color)
+        for color in ("pink", "purple", "teal", "orange")])
     return section("Layout", zorv.Row(spacing=12, controls=boxes),
-                   zorv.Stack(controls=[zorv.Container(width=120, height=40, bgcolor="amber"),
-                                        zorv.Text(value="stacked", left=8, top=10)]))
+                   zorv.Row(spacing=16, vertical_alignment="center",
+                            controls=[centred, stacked, circles]))
+
+
+def interaction_section():
+    state = zorv.Text(value="Hover or click the box")
+    box = zorv.Container(width=220, height=44, bgcolor="lightblue100", border_radius=8,
+                         alignment={"x": 0, "y": 0},
+                         content=zorv.Text(value="Click me too"))
+
+    def clicked(e):
+        state.value = "The box was clicked"
+        state.update()
+
+    def hovered(e):
+        box.bgcolor = "lightblue300" if e.data else "lightblue100"
+        box.update()
+
+    box.on_click = clicked
+    box.on_hover = hovered
+    return section("Containers", box, state,
+                   zorv.Container(width=220, height=30, bgcolor="grey300", opacity=0.4,
+                                  content=zorv.Text(value="at 40 % opacity")))
 
 
 def input_section():
@@ -60,7 +93,8 @@ def input_section():
 def main(page):
     page.title = "Hello"
     page.add(zorv.Column(spacing=16, controls=[
-        text_section(), counter_section(), layout_section(), input_section(),
+        text_section(), layout_section(), interaction_section(), counter_section(),
+        input_section(),
     ]))
 
 

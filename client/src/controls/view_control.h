@@ -1,0 +1,17 @@
+#pragma once
+
+#include "client/src/widgets/control_widget.h"
+
+namespace zorv {
+
+// "View": one route of the page: its controls in a padded column, with slots for the app
+// bar, the floating button and the bottom bar.
+class ViewControl : public ControlRenderer {
+ public:
+  using ControlRenderer::ControlRenderer;
+
+ protected:
+  ui::WidgetRef buildControl(ui::BuildContext& context) const override;
+};
+
+}  // namespace zorv
