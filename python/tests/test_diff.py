@@ -231,3 +231,42 @@ def test_random_edits_keep_the_client_in_step():
             assert_in_step(session, mirror)
     page.update()
     assert_in_step(session, mirror)
+
+
+def test_flex_lines_and_stacks_tell_the_shell_they_host_expanded_and_positioned_children():
+    def main(page):
+        page.add(zorv.Column(controls=[zorv.Text(value="a", expand=True)]),
+                 zorv.Stack(controls=[zorv.Text(value="b", left=10)]),
+                 zorv.Container(content=zorv.Text(value="c")))
+
+    _session, mirror = start(main)
+    (reply,) = mirror.of(Action.REGISTER_CLIENT)
+    found = {}
+    stack = [reply]
+    while stack:
+        value = stack.pop()
+        if isinstance(value, dict):
+            if "_c" in value:
+                found[value["_c"]] = value.get("_internals")
+            stack.extend(value.values())
+        elif isinstance(value, list):
+            stack.extend(value)
+    assert found["Column"] == {"host_expanded": True}
+    assert found["View"] == {"host_expanded": True}
+    assert found["Stack"] == {"host_positioned": True}
+    assert found["Container"] is None
+
+
+def test_text_spans_are_controls_with_their_own_events():
+    clicks = []
+
+    def main(page):
+        link = zorv.TextSpan(text="here", on_click=lambda e: clicks.append(e.name))
+        page.add(zorv.Text(value="Click ", spans=[link]))
+
+    session, mirror = start(main)
+    (reply,) = mirror.of(Action.REGISTER_CLIENT)
+    text = [c for c in session.page.views[0].controls][0]
+    (span,) = text.spans
+    assert span.type == "TextSpan" and span.on_click is not None
+    assert "'on_click': True" in repr(reply)

@@ -157,6 +157,8 @@ class Control:
     _known = frozenset()
     # Child slots whose default is an (observed) empty list, e.g. "controls".
     _list_slots = ()
+    # The "_internals" hints this type always sends (see controls.HOST_HINTS).
+    _internals_default = None
 
     def __init__(self, *args, **props):
         object.__setattr__(self, "_props", {})
@@ -175,6 +177,8 @@ class Control:
             raise TypeError("%s takes keyword arguments only" % type(self).__name__)
         for slot in self._list_slots:
             self._props[slot] = ObservedList((), self)
+        if self._internals_default:
+            self._props["_internals"] = dict(self._internals_default)
         for name, value in props.items():
             setattr(self, name, value)
 

@@ -26,10 +26,24 @@ def make_class(type_name, props, slots, events, methods, visual=True, base=Contr
     return type(type_name, (base,), attrs)
 
 
+# Hints for the shell's wrappers, sent with every control of these types: their children are
+# laid out in a flex line (so "expand" takes effect) or stacked (so "left", "top", "right" and
+# "bottom" do).
+HOST_HINTS = {
+    "Column": {"host_expanded": True},
+    "Row": {"host_expanded": True},
+    "ResponsiveRow": {"host_expanded": True},
+    "View": {"host_expanded": True},
+    "Stack": {"host_positioned": True},
+}
+
 CLASSES = {}
 for _names, _props, _slots, _events, _methods in types_table.parse(types_table.FAMILIES):
     for _name in _names:
-        CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods)
+        _hints = HOST_HINTS.get(_name)
+        CLASSES[_name] = make_class(
+            _name, _props, _slots, _events, _methods,
+            namespace={"_internals_default": _hints} if _hints else None)
 for _names, _props, _slots, _events, _methods in types_table.parse(types_table.SERVICES):
     for _name in _names:
         CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods, visual=False)

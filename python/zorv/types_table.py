@@ -50,6 +50,7 @@ Text | value spans[] style theme_style size weight italic font_family font_famil
        color bgcolor overflow text_align max_lines no_wrap semantics_label selectable
        show_selection_cursor selection_cursor_width selection_cursor_height
        selection_cursor_color enable_interactive_selection | tap selection_change |
+TextSpan | text style spans[] url semantics_label spell_out | click enter exit |
 Canvas | shapes[] content resize_interval | resize | capture get_capture clear_capture
 Icon | icon name color size semantics_label shadows fill apply_text_scaling blend_mode | |
 Image | src src_base64 width height fit repeat color color_blend_mode border_radius
