@@ -2,6 +2,8 @@
 
 #include "client/src/controls/column_control.h"
 #include "client/src/controls/container_control.h"
+#include "client/src/controls/icon_control.h"
+#include "client/src/controls/image_control.h"
 #include "client/src/controls/page_control.h"
 #include "client/src/controls/responsive_row_control.h"
 #include "client/src/controls/row_control.h"
@@ -24,6 +26,8 @@ const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRen
   static const std::unordered_map<std::string_view, ZorvCoreExtension::Factory> renderers{
       {"ColumnControl", &make<ColumnControl>},
       {"ContainerControl", &make<ContainerControl>},
+      {"IconControl", &make<IconControl>},
+      {"ImageControl", &make<ImageControl>},
       {"PageControl", &make<PageControl>},
       {"ResponsiveRowControl", &make<ResponsiveRowControl>},
       {"RowControl", &make<RowControl>},

@@ -21,7 +21,26 @@ def text_section():
         zorv.Text(value="Hello from Python", size=24),
         zorv.Text(value="Italic and coloured", italic=True, color="blue"),
         zorv.Text(value="Bold and deep orange", weight="bold", color="deeporange"),
-        zorv.Text(value="Selectable text", selectable=True))
+        zorv.Text(value="Selectable text", selectable=True),
+        zorv.Text(value="Rich text with ", spans=[
+            zorv.TextSpan(text="a bold span", style={"weight": "bold"}),
+            zorv.TextSpan(text=" and a coloured one", style={"color": "teal"})]))
+
+
+LOGO = ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">'
+        '<circle cx="32" cy="32" r="28" fill="#6750A4"/>'
+        '<rect x="20" y="20" width="24" height="24" rx="4" fill="#FFD8E4"/></svg>')
+
+
+def icons_section():
+    icons = [zorv.Icon(icon=getattr(zorv.Icons, name), size=32, color="primary")
+             for name in ("home", "favorite", "settings", "search", "star_outlined")]
+    icons.append(zorv.Icon(icon=zorv.CupertinoIcons.heart, size=32, color="red"))
+    return section("Icons and images", zorv.Row(spacing=12, controls=icons),
+                   zorv.Row(spacing=12, controls=[
+                       zorv.Image(src=LOGO, width=64, height=64),
+                       zorv.Image(src=LOGO, width=64, height=64, color="teal"),
+                       zorv.Image(src=LOGO, width=64, height=64, border_radius=32)]))
 
 
 def counter_section():
@@ -93,8 +112,8 @@ def input_section():
 def main(page):
     page.title = "Hello"
     page.add(zorv.Column(spacing=16, controls=[
-        text_section(), layout_section(), interaction_section(), counter_section(),
-        input_section(),
+        text_section(), icons_section(), layout_section(), interaction_section(),
+        counter_section(), input_section(),
     ]))
 
 

@@ -282,19 +282,24 @@ class InteractiveViewerState : public TickerProviderState<InteractiveViewer> {
       const Offset delta = glideVelocity_ * (travelled / (s > 0 ? s : 1));
       set(translated(glideFrom_, delta));
     }
-    if (!animation_->isAnimating()) mode_ = Mode::idle;
   }
 
   // The mouse wheel zooms about the pointer (a trackpad's scroll pans unless told to zoom).
-  void onScroll(const PointerEvent& e) {
+  void onScroll(const PointerEvent&) {
     WidgetsBinding* binding = WidgetsBinding::instance();
     if (!binding) return;
     binding->gestures().signalResolver().registerHandler(
         this, [this](const PointerEvent& ev) { handleScroll(ev); });
   }
 
-  void handleScroll(const PointerEvent& e) {
+  void handleScroll(const PointerEvent& event) {
     const InteractiveViewer::Args& a = widget().args();
+    // The resolver hands over the event as it reached the first handler: its local position
+    // is not ours.
+    PointerEvent e = event;
+    auto* box = dynamic_cast<RenderBox*>(context().findRenderObject());
+    if (!box) return;
+    if (auto local = box->globalToLocal(e.position)) e.localPosition = *local;
     const bool pans = e.kind == PointerDeviceKind::trackpad && !a.trackpadScrollCausesScale &&
                       !(e.modifiers & KeyModifiers::control);
     ScaleStartDetails start{e.position, e.localPosition, 0, e.kind, e.timeStamp};
