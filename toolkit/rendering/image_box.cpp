@@ -67,7 +67,19 @@ void RenderImage::paint(PaintingContext& context, Offset offset) {
   if (!image_ || size().isEmpty()) return;
   ImagePaintOptions options = config_.paint;
   options.scale = config_.scale;
-  paintImage(context.canvas(), Rect::fromOriginSize(offset, size()), *image_, options);
+  if (!options.colorFilter) {
+    paintImage(context.canvas(), Rect::fromOriginSize(offset, size()), *image_, options);
+    return;
+  }
+  // The tint goes through a color-filter layer: a filter on the paint alone is lost when the
+  // frame is recorded into pictures rather than drawn on pixels.
+  const ColorFilter filter = *options.colorFilter;
+  options.colorFilter.reset();
+  const Size box = size();
+  std::shared_ptr<const Image> image = image_;
+  context.pushColorFilter(offset, filter, [image, box, options](PaintingContext& c, Offset o) {
+    paintImage(c.canvas(), Rect::fromOriginSize(o, box), *image, options);
+  });
 }
 
 }  // namespace ui

@@ -218,3 +218,38 @@ TEST(ImageCacheTest, KeepsTheMostRecentWithinItsBudgets) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(RawImageTest, ATintPaintsThePicturesShapeInTheTintColor) {
+  for (bool vector : {false, true}) {
+    SCOPED_TRACE(vector ? "svg" : "raster");
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+        "<rect width=\"10\" height=\"20\" fill=\"#ff0000\"/></svg>";
+    std::vector<std::uint8_t> rgba(20 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        std::uint8_t* p = &rgba[static_cast<std::size_t>((y * 20 + x) * 4)];
+        p[0] = 255;
+        p[3] = 255;
+      }
+    }
+    std::shared_ptr<const Image> image =
+        vector ? Image::decode(
+                     std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()))
+                     .image()
+               : Image::fromRgba(20, 20, rgba);
+    ASSERT_TRUE(image);
+    WidgetTester tester;
+    tester.pumpWidget(make<Align>(Alignment::topLeft(),
+                                  make<RawImage>(image, ImageLook{.color = Color(0xFF008080u)})));
+    EXPECT_EQ(tester.pixelAt(Offset(5, 10)), Color(0xFF008080u));
+    EXPECT_EQ(tester.pixelAt(Offset(15, 10)), tester.pixelAt(Offset(100, 100)))
+        << "nothing where the picture is clear";
+  }
+}
+
+}  // namespace
+}  // namespace ui
