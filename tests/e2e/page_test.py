@@ -104,6 +104,26 @@ class PageTest(unittest.TestCase):
         self.assertNotEqual(after.region(10, 10, 250, 45), [
             (0, 0, 255) if close(p, (255, 0, 0)) else p for p in caption])
 
+    def test_reload_shows_the_edited_page_in_the_same_window(self):
+        root = tempfile.mkdtemp(prefix="page-e2e-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", root])
+        path = os.path.join(root, "boxes.py")
+        source = ("import zorv\n\n\ndef main(page):\n"
+                  "    page.add(zorv.Container(width=240, height=120, bgcolor=%r))\n\n\n"
+                  "zorv.app(main)\n")
+        with open(path, "w") as f:
+            f.write(source % "#ff0000")
+        program = Program(self, [PYTHON, "-m", "zorv", "run", "--reload", "--shell", BUNDLE_DIR,
+                                 "--debug", path], root)
+        shell = program.shell_pid()
+        window = window_of(shell)
+        shows(window, lambda s: close(s.at(200, 100), (255, 0, 0)), "the red box")
+        with open(path, "w") as f:
+            f.write(source % "#0000ff")
+        program.wait_output("Reloading: boxes.py changed")
+        shows(window, lambda s: close(s.at(200, 100), (0, 0, 255)), "the edited, blue box")
+        self.assertEqual(program.shell_pid(), shell)
+
     def test_normal_mode_shows_the_bundled_demo(self):
         shell = Shell(self, BUNDLE_DIR).start(["--debug"])
         window = window_of(shell.proc.pid)
