@@ -10,7 +10,7 @@ def section(title, *controls):
     return zorv.Container(
         padding=12,
         border_radius=8,
-        bgcolor="surfaceVariant",
+        bgcolor="surfaceContainerHighest",
         content=zorv.Column(spacing=8, controls=[zorv.Text(value=title, size=18,
                                                            weight="bold"), *controls]))
 
