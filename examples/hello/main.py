@@ -111,6 +111,8 @@ def input_section():
 
 def main(page):
     page.title = "Hello"
+    # The gallery is taller than the window: the root view scrolls.
+    page.view.scroll = "auto"
     page.add(zorv.Column(spacing=16, controls=[
         text_section(), icons_section(), layout_section(), interaction_section(),
         counter_section(), input_section(),

@@ -7,6 +7,7 @@
 #include "client/src/widgets/error_control.h"
 #include "client/src/widgets/layout_control.h"
 #include "client/src/widgets/property_readers.h"
+#include "client/src/widgets/scrollable_control.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/flex.h"
 #include "toolkit/widgets/layout_builder.h"
@@ -128,7 +129,7 @@ ui::WidgetRef ResponsiveRowControl::buildControl(ui::BuildContext& context) cons
           return ui::make<ErrorControl>("Error displaying ResponsiveRow", std::string(e.what()));
         }
       });
-  return layoutControl(context, control, layout);
+  return layoutControl(context, control, scrollableControl(control, layout, ui::Axis::vertical));
 }
 
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #include "client/src/utils/debug_print.h"
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/property_readers.h"
+#include "client/src/widgets/scrollable_control.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/container.h"
@@ -29,6 +30,7 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
       .children = std::move(children)});
   content = ui::make<ui::Padding>(
       parseEdgeInsets(view.get("padding")).value_or(ui::EdgeInsets::all(10)), content);
+  content = scrollableControl(control(), content, ui::Axis::vertical);
 
   // The page structure: app bar on top, the body filling the rest, the bottom bar below it
   // and the floating button over the body's lower end corner.

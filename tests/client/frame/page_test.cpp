@@ -225,12 +225,17 @@ TEST(PageControl, AnUnansweredConfirmationTimesOutAndTheViewStays) {
   ControlPtr guarded = h.backend()->controlIndex().get(4);
   h.tester.binding().onSystemBack();
   h.pump(std::chrono::seconds(301));
-  // The answer comes too late: nobody waits for it any more, and the view stays.
+  // The answer comes too late: nobody waits for it any more (the view's scroll wrapper still
+  // takes method calls, and ignores this one), and the view stays.
   auto late = guarded->invokeMethod("confirm_pop", Value::map({{"should_pop", true}}),
                                     std::chrono::milliseconds(10));
   h.pump(std::chrono::milliseconds(20));
-  EXPECT_TRUE(late.hasError());
+  EXPECT_TRUE(late.isReady());
   EXPECT_TRUE(h.events("view_pop").empty());
+  const std::size_t asked = h.events("confirm_pop").size();
+  h.tester.binding().onSystemBack();
+  h.pump();
+  EXPECT_EQ(h.events("confirm_pop").size(), asked + 1) << "the view is still there to ask again";
 }
 
 }  // namespace
