@@ -8,6 +8,7 @@
 #include "toolkit/widgets/actions.h"
 #include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/context_menu.h"
+#include "toolkit/widgets/editing/click_counter.h"
 #include "toolkit/widgets/editing/clipboard.h"
 #include "toolkit/widgets/editing/text_boundaries.h"
 #include "toolkit/widgets/editing/text_editing_history.h"
@@ -511,19 +512,13 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
       }
       if (!(e.buttons & PointerButtons::primary)) return;
       focusNode_->requestFocus();
-      const Duration now = e.timeStamp;
-      const bool again =
-          clicks_ > 0 && now - lastClickTime_ <= EditableText::kMultiClickTime &&
-          (e.position - lastClickPosition_).distance() <= EditableText::kMultiClickSlop;
-      clicks_ = again ? clicks_ % 3 + 1 : 1;
-      cause_ = clicks_ == 2 ? SelectionChangedCause::doubleTap : SelectionChangedCause::tap;
-      lastClickTime_ = now;
-      lastClickPosition_ = e.position;
+      const int clicks = clicks_.press(e.timeStamp, e.position);
+      cause_ = clicks == 2 ? SelectionChangedCause::doubleTap : SelectionChangedCause::tap;
       dragging_ = true;
       moved_ = false;
       const TextPosition p = render_->positionForPoint(e.localPosition);
       const TextEditingValue& v = controller_->value();
-      if (clicks_ == 1 || !a.enableInteractiveSelection) {
+      if (clicks_.count() == 1 || !a.enableInteractiveSelection) {
         const bool extend = (e.modifiers & KeyModifiers::shift) && a.enableInteractiveSelection;
         anchor_ = TextRange{p.offset, p.offset};
         edit(editing::moveTo(v, p, extend), TextEditKind::other);
@@ -543,7 +538,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
       cause_ = SelectionChangedCause::drag;
       const TextPosition p = render_->positionForPoint(e.localPosition);
       // Dragging after a double or triple click selects whole words or lines.
-      TextRange unit = clicks_ == 1 ? TextRange{p.offset, p.offset} : unitAt(p);
+      TextRange unit = clicks_.count() == 1 ? TextRange{p.offset, p.offset} : unitAt(p);
       TextEditingValue next = controller_->value();
       if (unit.start < anchor_.start) {
         next.selection = TextSelection{anchor_.end, unit.start, TextAffinity::downstream, true};
@@ -554,7 +549,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
       edit(std::move(next), TextEditKind::other);
     } else if (e.isUpLike() && dragging_) {
       dragging_ = false;
-      if (e.change == PointerChange::up && !moved_ && clicks_ == 1 && a.onTap) a.onTap();
+      if (e.change == PointerChange::up && !moved_ && clicks_.count() == 1 && a.onTap) a.onTap();
     }
   }
 
@@ -601,7 +596,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     const TextEditingValue& v = controller_->value();
     if (widget().args().obscureText) return {0, v.length()};
     TextBoundaries b(v.text);
-    return clicks_ == 2 ? b.wordAt(p) : b.lineAt(p.offset);
+    return clicks_.count() == 2 ? b.wordAt(p) : b.lineAt(p.offset);
   }
 
   std::shared_ptr<TextEditingController> controller_;
@@ -620,9 +615,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
   TextSelection lastReportedSelection_;
   SelectionChangedCause cause_ = SelectionChangedCause::keyboard;
   ContextMenuController contextMenu_;
-  int clicks_ = 0;
-  Duration lastClickTime_{0};
-  Offset lastClickPosition_;
+  ClickCounter clicks_;
   bool dragging_ = false;
   bool moved_ = false;
   TextRange anchor_{0, 0};

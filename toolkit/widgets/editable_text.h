@@ -14,6 +14,7 @@
 #include "toolkit/foundation/color.h"
 #include "toolkit/painting/text_paragraph.h"
 #include "toolkit/painting/text_style.h"
+#include "toolkit/widgets/editing/click_counter.h"
 #include "toolkit/widgets/editing/text_editing_controller.h"
 #include "toolkit/widgets/editing/text_input_formatter.h"
 #include "toolkit/widgets/focus_manager.h"
@@ -90,8 +91,8 @@ class EditableText : public StatefulWidget {
   static constexpr Duration kCursorBlinkTimeout = std::chrono::seconds(10);
   // Clicks closer together than this, and nearer than kMultiClickSlop, count as one double
   // or triple click.
-  static constexpr Duration kMultiClickTime = std::chrono::milliseconds(400);
-  static constexpr double kMultiClickSlop = 5.0;
+  static constexpr Duration kMultiClickTime = ClickCounter::kMultiClickTime;
+  static constexpr double kMultiClickSlop = ClickCounter::kMultiClickSlop;
 
  private:
   Args args_;

@@ -9,6 +9,7 @@
 #include "toolkit/widgets/actions.h"
 #include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/context_menu.h"
+#include "toolkit/widgets/editing/click_counter.h"
 #include "toolkit/widgets/editing/clipboard.h"
 #include "toolkit/widgets/editing/text_boundaries.h"
 #include "toolkit/widgets/editing/text_editing_intents.h"
@@ -253,7 +254,7 @@ class SelectionAreaState : public State<SelectionArea> {
   // The word (double click) or paragraph (triple click) around `at`.
   std::pair<End, End> unitAt(const End& at) const {
     const std::string& text = at.paragraph->paragraph().text();
-    if (clicks_ == 2) {
+    if (clicks_.count() == 2) {
       TextRange w = TextBoundaries(text).wordAt(at.position);
       return {End{at.paragraph, TextPosition{w.start}}, End{at.paragraph, TextPosition{w.end}}};
     }
@@ -271,26 +272,22 @@ class SelectionAreaState : public State<SelectionArea> {
       }
       if (!(e.buttons & PointerButtons::primary)) return;
       focusNode_->requestFocus();
-      const bool again =
-          clicks_ > 0 && e.timeStamp - lastClickTime_ <= SelectionArea::kMultiClickTime &&
-          (e.position - lastClickPosition_).distance() <= SelectionArea::kMultiClickSlop;
-      clicks_ = again ? clicks_ % 3 + 1 : 1;
-      lastClickTime_ = e.timeStamp;
-      lastClickPosition_ = e.position;
+      clicks_.press(e.timeStamp, e.position);
       dragging_ = true;
       moved_ = false;
       if (!a.enableInteractiveSelection) return;
       std::vector<RenderParagraph*> list = paragraphs();
       if (list.empty()) return;
       const End at = locate(list, e.position);
-      if (clicks_ == 1) {
+      if (clicks_.count() == 1) {
         const bool extend = (e.modifiers & KeyModifiers::shift) && valid(list);
         select(extend ? *anchor_ : at, at, SelectionChangedCause::tap);
         unit_ = {*anchor_, *anchor_};
       } else {
         unit_ = unitAt(at);
-        select(unit_.first, unit_.second,
-               clicks_ == 2 ? SelectionChangedCause::doubleTap : SelectionChangedCause::tap);
+        select(
+            unit_.first, unit_.second,
+            clicks_.count() == 2 ? SelectionChangedCause::doubleTap : SelectionChangedCause::tap);
       }
     } else if (e.change == PointerChange::move && dragging_) {
       if (!a.enableInteractiveSelection) return;
@@ -299,7 +296,7 @@ class SelectionAreaState : public State<SelectionArea> {
       moved_ = true;
       const End at = locate(list, e.position);
       // Dragging after a double or triple click selects whole words or paragraphs.
-      const auto unit = clicks_ == 1 ? std::pair<End, End>{at, at} : unitAt(at);
+      const auto unit = clicks_.count() == 1 ? std::pair<End, End>{at, at} : unitAt(at);
       if (before(list, unit.first, unit_.first)) {
         select(unit_.second, unit.first, SelectionChangedCause::drag);
       } else {
@@ -307,7 +304,7 @@ class SelectionAreaState : public State<SelectionArea> {
       }
     } else if (e.isUpLike() && dragging_) {
       dragging_ = false;
-      if (e.change != PointerChange::up || moved_ || clicks_ != 1) return;
+      if (e.change != PointerChange::up || moved_ || clicks_.count() != 1) return;
       if (anchor_ && extent_ && anchor_->paragraph == extent_->paragraph &&
           anchor_->position.offset == extent_->position.offset && !a.showCursor) {
         // A click that selected nothing leaves no empty selection behind.
@@ -332,7 +329,7 @@ class SelectionAreaState : public State<SelectionArea> {
       inside = !before(list, at, s) && !before(list, x, at) && !selectedText(list).empty();
     }
     if (!inside) {
-      clicks_ = 2;
+      clicks_.setCount(2);
       const auto word = unitAt(at);
       select(word.first, word.second, SelectionChangedCause::tap);
     }
@@ -458,9 +455,7 @@ class SelectionAreaState : public State<SelectionArea> {
   std::optional<SelectionAreaChange> lastReported_;
   // The word or paragraph a double or triple click selected, which a drag keeps.
   std::pair<End, End> unit_;
-  int clicks_ = 0;
-  Duration lastClickTime_{0};
-  Offset lastClickPosition_;
+  ClickCounter clicks_;
   bool dragging_ = false;
   bool moved_ = false;
   ContextMenuController contextMenu_;

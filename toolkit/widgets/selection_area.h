@@ -15,6 +15,7 @@
 
 #include "toolkit/foundation/color.h"
 #include "toolkit/rendering/text_span.h"
+#include "toolkit/widgets/editing/click_counter.h"
 #include "toolkit/widgets/editing/text_editing_value.h"
 #include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/framework.h"
@@ -66,8 +67,8 @@ class SelectionArea : public StatefulWidget {
 
   // Clicks closer together than this, and nearer than kMultiClickSlop, are one double or
   // triple click.
-  static constexpr Duration kMultiClickTime = std::chrono::milliseconds(400);
-  static constexpr double kMultiClickSlop = 5.0;
+  static constexpr Duration kMultiClickTime = ClickCounter::kMultiClickTime;
+  static constexpr double kMultiClickSlop = ClickCounter::kMultiClickSlop;
 
  private:
   Args args_;

@@ -1,5 +1,7 @@
 #include "toolkit/widgets/tester.h"
 
+#include <glib.h>
+
 #include <cmath>
 
 #include "toolkit/foundation/frame_scheduler.h"
@@ -74,6 +76,24 @@ void WidgetTester::pump(Duration duration) {
   if (FrameScheduler::instance().hasScheduledFrame()) {
     FrameScheduler::instance().handleFrame(clock_.now());
   }
+}
+
+bool WidgetTester::runUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  bool expired = false;
+  const guint guard = g_timeout_add_seconds(
+      static_cast<guint>(limit.count()),
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &expired);
+  pump();
+  while (!done() && !expired) {
+    g_main_context_iteration(nullptr, TRUE);
+    pump();
+  }
+  if (!expired) g_source_remove(guard);
+  return done();
 }
 
 int WidgetTester::pumpAndSettle(Duration step, Duration timeout) {
@@ -331,7 +351,9 @@ Element* WidgetTester::focusedElement() const {
   return node ? dynamic_cast<Element*>(node->context()) : nullptr;
 }
 
-std::shared_ptr<Image> WidgetTester::frameImage() const { return platform_->lastFrame(); }
+std::shared_ptr<Image> WidgetTester::frameImage() const {
+  return platform_->lastFrame();
+}
 
 std::vector<std::uint8_t> WidgetTester::captureFramePng() const {
   auto image = frameImage();

@@ -5,6 +5,7 @@
 // by a headless platform, and capture what was drawn.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,9 @@ class WidgetTester {
   // TesterError when still busy after `timeout`.
   int pumpAndSettle(Duration step = milliseconds(100), Duration timeout = seconds(600));
   bool hasScheduledFrame() const;
+  // Runs the process's GLib main context (results of worker threads, sockets) and pumps,
+  // until `done` holds; false when it still does not after `limit` of real time.
+  bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = seconds(20));
 
   // -- Finding ----------------------------------------------------------------------------
   std::vector<Element*> elements(const Finder& finder) const;

@@ -19,21 +19,7 @@ using testing::FrameHarness;
 
 // Lets the decoding threads finish: the event loop delivers their results, frames show them.
 bool until(FrameHarness& h, const std::function<bool()>& done) {
-  bool expired = false;
-  guint guard = g_timeout_add_seconds(
-      20,
-      [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &expired);
-  h.pump();
-  while (!done() && !expired) {
-    g_main_context_iteration(nullptr, TRUE);
-    h.pump();
-  }
-  if (!expired) g_source_remove(guard);
-  return done();
+  return h.tester.runUntil(done);
 }
 
 const ErrorControl* errorIn(FrameHarness& h, std::int64_t id) {

@@ -62,25 +62,7 @@ struct Screen {
   WidgetTester tester;
   Screen() { ImageCache::instance().clear(); }
 
-  // Runs the event loop (worker results, HTTP) and the frames until `done` holds; a bound of
-  // real time only guards against a load that never ends.
-  bool until(const std::function<bool()>& done) {
-    bool expired = false;
-    guint guard = g_timeout_add_seconds(
-        20,
-        [](gpointer flag) -> gboolean {
-          *static_cast<bool*>(flag) = true;
-          return G_SOURCE_REMOVE;
-        },
-        &expired);
-    tester.pump();
-    while (!done() && !expired) {
-      g_main_context_iteration(nullptr, TRUE);
-      tester.pump();
-    }
-    if (!expired) g_source_remove(guard);
-    return done();
-  }
+  bool until(const std::function<bool()>& done) { return tester.runUntil(done); }
   RenderImage* picture() {
     if (!tester.any(find::byType<RawImage>())) return nullptr;
     return dynamic_cast<RenderImage*>(&tester.renderObject(find::byType<RawImage>()));
