@@ -91,7 +91,8 @@ SANITIZED_SUITES=(
   toolkit_foundation_tests toolkit_painting_tests toolkit_rendering_tests
   toolkit_animation_tests toolkit_gestures_tests toolkit_widgets_tests toolkit_material_tests
   toolkit_cupertino_tests
-  client_protocol_tests client_session_tests client_launcher_tests plugins_tests
+  client_protocol_tests client_session_tests client_launcher_tests client_parsers_tests
+  client_frame_tests client_icons_tests plugins_tests
 )
 
 build_sanitized() {
