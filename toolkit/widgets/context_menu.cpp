@@ -45,7 +45,7 @@ class MenuRowState : public State<MenuRow> {
     if (hovered_ && item.enabled) decoration->color = Color(0x141D1B20u);
     WidgetRef row = make<Container>(Container::Args{
         .alignment = AlignmentDirectional::centerStart(),
-        .padding = EdgeInsets::symmetric(0, 12),
+        .padding = EdgeInsets::symmetric(12, 0),
         .decoration = decoration,
         .height = ContextMenuController::kItemHeight,
         .child = make<Text>(item.label, Text::Args{.style = style, .maxLines = 1}),
@@ -129,7 +129,7 @@ bool ContextMenuController::show(BuildContext& context, Offset globalPosition,
                      .width = menu.width,
                      .height = menu.height,
                      .child = make<Container>(Container::Args{
-                         .padding = EdgeInsets::symmetric(kPadding, 0),
+                         .padding = EdgeInsets::symmetric(0, kPadding),
                          .decoration = card,
                          .child = make<Column>(
                              Column::Args{.crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -64,6 +64,14 @@ TEST(ContextMenuTest, EditableTextOffersWhatAppliesAndTheMenuClosesEveryWay) {
   s.rightClick(at(8));
   EXPECT_EQ(controller->selection(), TextSelection::collapsed(8));
   EXPECT_EQ(s.menu(), (std::vector<std::string>{"Paste", "Select all"}));
+  // The card opens at the pointer; each label sits in the middle of its row, inset from the
+  // card's start.
+  const Rect paste = s.tester.getRect(find::text("Paste"));
+  const Rect selectAll = s.tester.getRect(find::text("Select all"));
+  EXPECT_NEAR(paste.left - at(8).dx, 12, 0.5);
+  EXPECT_NEAR(paste.center().dy - at(8).dy,
+              ContextMenuController::kPadding + ContextMenuController::kItemHeight / 2, 1.0);
+  EXPECT_NEAR(selectAll.center().dy - paste.center().dy, ContextMenuController::kItemHeight, 0.5);
   s.pick("Select all");
   EXPECT_EQ(controller->value().selectedText(), "hello world");
   EXPECT_TRUE(s.menu().empty()) << "picking closes the menu";
