@@ -83,4 +83,12 @@ std::ostream& operator<<(std::ostream& os, const Color& c) {
   return os << c.toString();
 }
 
+std::optional<Color> lerpOptionalColor(const std::optional<Color>& a, const std::optional<Color>& b,
+                                       double t) {
+  if (!a && !b) return std::nullopt;
+  if (!a) return b->withOpacity(b->a * t);
+  if (!b) return a->withOpacity(a->a * (1.0 - t));
+  return Color::lerp(*a, *b, t);
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -63,5 +64,9 @@ struct Color {
 };
 
 std::ostream& operator<<(std::ostream& os, const Color& c);
+
+// Color between two optional colors: a missing end fades the other in or out.
+std::optional<Color> lerpOptionalColor(const std::optional<Color>& a, const std::optional<Color>& b,
+                                       double t);
 
 }  // namespace ui

@@ -20,14 +20,6 @@ std::optional<WidgetState> widgetStateFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Color> lerpOptionalColor(const std::optional<Color>& a, const std::optional<Color>& b,
-                                       double t) {
-  if (!a && !b) return std::nullopt;
-  if (!a) return b->withOpacity(b->a * t);
-  if (!b) return a->withOpacity(a->a * (1.0 - t));
-  return Color::lerp(*a, *b, t);
-}
-
 WidgetStateProperty<Color> lerpWidgetStateColor(const WidgetStateProperty<Color>& a,
                                                 const WidgetStateProperty<Color>& b, double t) {
   if (t <= 0.0) return a;

@@ -88,10 +88,6 @@ class WidgetStateProperty {
   std::shared_ptr<const Resolver> resolver_;
 };
 
-// Color between two optional colors: a missing end fades the other in or out.
-std::optional<Color> lerpOptionalColor(const std::optional<Color>& a, const std::optional<Color>& b,
-                                       double t);
-
 // A property whose every state lerps between the two ends' values for that state.
 WidgetStateProperty<Color> lerpWidgetStateColor(const WidgetStateProperty<Color>& a,
                                                 const WidgetStateProperty<Color>& b, double t);

@@ -413,10 +413,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     map.insert(actionFor<CopySelectionTextIntent>(
         [this](const CopySelectionTextIntent&) { copy(); }, canCopy));
     map.insert(actionFor<CutSelectionTextIntent>(
-        [this](const CutSelectionTextIntent&) {
-          if (!copy()) return;
-          edit(editing::insertText(controller_->value(), ""), TextEditKind::other);
-        },
+        [this](const CutSelectionTextIntent&) { cut(); },
         [this, editable, canCopy] { return editable() && canCopy(); }));
     map.insert(actionFor<PasteTextIntent>([this](const PasteTextIntent&) { paste(); }, editable));
     map.insert(actionFor<UndoTextIntent>(
@@ -470,6 +467,10 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     TextPosition to = render_->positionForPoint(Offset(x, y));
     edit(editing::moveTo(v, to, extend), TextEditKind::other);
     verticalX_ = x;
+  }
+
+  void cut() {
+    if (copy()) edit(editing::insertText(controller_->value(), ""), TextEditKind::other);
   }
 
   bool copy() {
@@ -567,11 +568,11 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     const TextEditingValue& v = controller_->value();
     const bool selected = v.selection.isValid() && !v.selection.isCollapsed() && !a.obscureText;
     const bool editable = !a.readOnly;
-    std::function<void()> cut, copyItem, pasteItem, selectAllItem;
+    std::function<void()> cutItem, copyItem, pasteItem, selectAllItem;
     if (selected && editable) {
-      cut = [this] {
+      cutItem = [this] {
         cause_ = SelectionChangedCause::toolbar;
-        if (copy()) edit(editing::insertText(controller_->value(), ""), TextEditKind::other);
+        cut();
       };
     }
     if (selected) copyItem = [this] { copy(); };
@@ -588,7 +589,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
       };
     }
     contextMenu_.show(context(), e.position,
-                      textContextMenuItems(cut, copyItem, pasteItem, selectAllItem));
+                      textContextMenuItems(cutItem, copyItem, pasteItem, selectAllItem));
   }
 
   // The word (double click) or line (triple click) at `p`; the whole text when obscured.

@@ -9,12 +9,6 @@ void take(std::optional<T>& into, const std::optional<T>& from) {
   if (from) into = from;
 }
 
-std::optional<Color> lerpColor(const std::optional<Color>& a, const std::optional<Color>& b,
-                               double t) {
-  if (a && b) return Color::lerp(*a, *b, t);
-  return t < 0.5 ? a : b;
-}
-
 std::optional<double> lerpNumber(const std::optional<double>& a, const std::optional<double>& b,
                                  double t) {
   if (a && b) return *a + (*b - *a) * t;
@@ -39,7 +33,7 @@ IconThemeData IconThemeData::merge(const IconThemeData& over) const {
 
 IconThemeData IconThemeData::lerp(const IconThemeData& a, const IconThemeData& b, double t) {
   IconThemeData out = t < 0.5 ? a : b;
-  out.color = lerpColor(a.color, b.color, t);
+  out.color = lerpOptionalColor(a.color, b.color, t);
   out.fill = lerpNumber(a.fill, b.fill, t);
   out.opacity = lerpNumber(a.opacity, b.opacity, t);
   out.size = lerpNumber(a.size, b.size, t);

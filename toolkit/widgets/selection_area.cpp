@@ -333,20 +333,9 @@ class SelectionAreaState : public State<SelectionArea> {
       const auto word = unitAt(at);
       select(word.first, word.second, SelectionChangedCause::tap);
     }
-    std::function<void()> copyItem, selectAllItem;
-    if (!selectedText(paragraphs()).empty()) {
-      copyItem = [this] {
-        std::string text = selectedText(paragraphs());
-        if (!text.empty()) Clipboard::current().setText(text);
-      };
-    }
-    selectAllItem = [this] {
-      std::vector<RenderParagraph*> all = paragraphs();
-      if (all.empty()) return;
-      RenderParagraph* last = all.back();
-      select(End{all.front(), TextPosition{0}}, End{last, TextPosition{lengthOf(last)}},
-             SelectionChangedCause::toolbar);
-    };
+    std::function<void()> copyItem;
+    if (!selectedText(paragraphs()).empty()) copyItem = [this] { copySelection(); };
+    std::function<void()> selectAllItem = [this] { selectAll(SelectionChangedCause::toolbar); };
     contextMenu_.show(context(), e.position, textContextMenuItems({}, copyItem, {}, selectAllItem));
   }
 
@@ -356,26 +345,28 @@ class SelectionAreaState : public State<SelectionArea> {
     auto interactive = [this] { return widget().args().enableInteractiveSelection; };
     auto hasSelection = [this, interactive] { return interactive() && valid(paragraphs()); };
     map.insert(actionFor<SelectAllTextIntent>(
-        [this](const SelectAllTextIntent&) {
-          std::vector<RenderParagraph*> list = paragraphs();
-          if (list.empty()) return;
-          RenderParagraph* last = list.back();
-          select(End{list.front(), TextPosition{0}}, End{last, TextPosition{lengthOf(last)}},
-                 SelectionChangedCause::keyboard);
-        },
+        [this](const SelectAllTextIntent&) { selectAll(SelectionChangedCause::keyboard); },
         interactive));
     map.insert(actionFor<CopySelectionTextIntent>(
-        [this](const CopySelectionTextIntent&) {
-          std::string text = selectedText(paragraphs());
-          if (!text.empty()) Clipboard::current().setText(text);
-        },
-        hasSelection));
+        [this](const CopySelectionTextIntent&) { copySelection(); }, hasSelection));
     map.insert(actionFor<MoveSelectionIntent>([this](const MoveSelectionIntent& i) { move(i); },
                                               hasSelection));
     map.insert(actionFor<MoveSelectionVerticallyIntent>(
         [this](const MoveSelectionVerticallyIntent& i) { moveVertically(i.down, i.extend); },
         hasSelection));
     return map;
+  }
+
+  void selectAll(SelectionChangedCause cause) {
+    std::vector<RenderParagraph*> list = paragraphs();
+    if (list.empty()) return;
+    RenderParagraph* last = list.back();
+    select(End{list.front(), TextPosition{0}}, End{last, TextPosition{lengthOf(last)}}, cause);
+  }
+
+  void copySelection() {
+    std::string text = selectedText(paragraphs());
+    if (!text.empty()) Clipboard::current().setText(text);
   }
 
   // One step from `at` by `granularity`; the break between two paragraphs is one step.

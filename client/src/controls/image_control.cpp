@@ -80,16 +80,10 @@ ui::WidgetRef buildImage(const Control& c, ZorvBackend* backend, const Value& sr
     const std::string& l = *source.location;
     svg = hasSvgNamespace(l) || (l.size() > 4 && l.compare(l.size() - 4, 4, ".svg") == 0);
   }
-  std::shared_ptr<const ui::ImageProvider> provider =
-      imageProviderFor(source, backend ? backend->pageUri() : PageUri{},
-                       backend ? backend->assetsDir() : std::string());
+  std::shared_ptr<const ui::ImageProvider> provider = imageProviderFor(
+      source, backend ? backend->pageUri() : PageUri{},
+      backend ? backend->assetsDir() : std::string(), options.cacheWidth, options.cacheHeight);
   if (!provider) return ui::make<ErrorControl>("A valid src value must be specified.");
-  if (!svg && (options.cacheWidth || options.cacheHeight)) {
-    // The decode size belongs to this use of the source, so the provider is this view's own.
-    auto own = std::const_pointer_cast<ui::ImageProvider>(provider);
-    own->cacheWidth = options.cacheWidth;
-    own->cacheHeight = options.cacheHeight;
-  }
   ui::ImageLook look = options.look;
   if (svg) {
     if (!look.fit) look.fit = ui::BoxFit::contain;

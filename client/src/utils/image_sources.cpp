@@ -138,8 +138,15 @@ bool hasSvgNamespace(std::string_view data) {
 
 std::shared_ptr<const ui::ImageProvider> imageProviderFor(const ResolvedAssetSource& source,
                                                           const PageUri& page,
-                                                          const std::string& assetsDir) {
-  if (source.bytes) return std::make_shared<ui::MemoryImage>(source.bytes);
+                                                          const std::string& assetsDir,
+                                                          std::optional<int> cacheWidth,
+                                                          std::optional<int> cacheHeight) {
+  auto sized = [&](std::shared_ptr<ui::ImageProvider> provider) {
+    provider->cacheWidth = cacheWidth;
+    provider->cacheHeight = cacheHeight;
+    return std::shared_ptr<const ui::ImageProvider>(std::move(provider));
+  };
+  if (source.bytes) return sized(std::make_shared<ui::MemoryImage>(source.bytes));
   if (!source.location) return nullptr;
   const std::string& location = *source.location;
   if (hasSvgNamespace(location)) {
@@ -147,11 +154,12 @@ std::shared_ptr<const ui::ImageProvider> imageProviderFor(const ResolvedAssetSou
         std::vector<std::uint8_t>(location.begin(), location.end()));
   }
   const AssetSource asset = getAssetSource(location, page, assetsDir);
-  if (!asset.isFile) return std::make_shared<ui::NetworkImage>(asset.path);
+  if (!asset.isFile) return sized(std::make_shared<ui::NetworkImage>(asset.path));
+  // SVG is drawn as vectors: no decode size, and one provider per file.
   if (asset.path.size() >= 4 && asset.path.compare(asset.path.size() - 4, 4, ".svg") == 0) {
     return SvgFileCache::instance().open(asset.path);
   }
-  return std::make_shared<ui::FileImage>(asset.path);
+  return sized(std::make_shared<ui::FileImage>(asset.path));
 }
 
 SvgFileCache& SvgFileCache::instance() {

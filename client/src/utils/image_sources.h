@@ -42,10 +42,11 @@ AssetSource getAssetSource(const std::string& location, const PageUri& page,
 // Whether the bytes or text declare the SVG namespace (` xmlns="http://www.w3.org/2000/svg"`).
 bool hasSvgNamespace(std::string_view data);
 
-// The provider that loads `source`; null for an empty source or an error.
-std::shared_ptr<const ui::ImageProvider> imageProviderFor(const ResolvedAssetSource& source,
-                                                          const PageUri& page,
-                                                          const std::string& assetsDir);
+// The provider that loads `source`, decoding rasters at the given size; null for an empty
+// source or an error.
+std::shared_ptr<const ui::ImageProvider> imageProviderFor(
+    const ResolvedAssetSource& source, const PageUri& page, const std::string& assetsDir,
+    std::optional<int> cacheWidth = std::nullopt, std::optional<int> cacheHeight = std::nullopt);
 
 // SVG files by normalized absolute path, the most recently used kept: repeated builds of the
 // same file share one provider, and with it one load.

@@ -25,18 +25,23 @@ ControlPtr ControlInheritedNotifier::of(ui::BuildContext& context) {
   return scope ? scope->control_ : nullptr;
 }
 
-ui::KeyRef ControlWidget::viewKeyFor(const Control& control, SessionViews* views) {
-  Value key = control.get("key");
-  if (key.isNull()) return nullptr;
-  bool scroll = false;
+ControlKey parseControlKey(const Value& key) {
+  ControlKey parsed;
   Value value = key;
   if (const MapPtr& map = key.isMap() ? key.asMap() : nullptr) {
     std::string type = map->get("_type").isString() ? map->get("_type").asString() : "value";
     if (type != "value" && type != "scroll") throw std::runtime_error("Unknown key type: " + type);
-    scroll = type == "scroll";
+    parsed.scroll = type == "scroll";
     value = map->get("value");
   }
-  std::string text = value.isString() ? value.asString() : value.toString();
+  parsed.text = value.isString() ? value.asString() : value.toString();
+  return parsed;
+}
+
+ui::KeyRef ControlWidget::viewKeyFor(const Control& control, SessionViews* views) {
+  Value key = control.get("key");
+  if (key.isNull()) return nullptr;
+  auto [text, scroll] = parseControlKey(key);
   if (!scroll) return ui::valueKey<std::string>(text);
   if (!views) return ui::valueKey<std::string>(text);
   // One view key per key text for the session's lifetime: a fresh one on every build would

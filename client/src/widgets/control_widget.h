@@ -15,6 +15,14 @@
 
 namespace zorv {
 
+// A control's "key" (or a "scroll_key" argument): a value, or {"_type": "value" | "scroll",
+// "value"}, as text. Throws for another "_type".
+struct ControlKey {
+  std::string text;
+  bool scroll = false;
+};
+ControlKey parseControlKey(const Value& key);
+
 // What the views of one session share: the session itself and the registry of scroll keys
 // (a key's text to the view key of the control that carries it).
 struct SessionViews {

@@ -175,16 +175,7 @@ class ScrollableControlState : public ui::State<ScrollableControl> {
         parseDuration(map->get("duration"), ui::Duration::zero()).value_or(ui::Duration::zero());
     ui::CurvePtr curve = parseCurve(map->get("curve"), ui::Curves::ease());
     if (Value key = map->get("scroll_key"); !key.isNull()) {
-      Value value = key;
-      if (key.isMap()) {
-        const MapPtr k = key.asMap();
-        const std::string type = k->get("_type").isString() ? k->get("_type").asString() : "value";
-        if (type != "value" && type != "scroll") {
-          throw std::runtime_error("Unknown key type: " + type);
-        }
-        value = k->get("value");
-      }
-      const std::string text = value.isString() ? value.asString() : value.toString();
+      const std::string text = parseControlKey(key).text;
       if (auto views = ZorvBackendScope::viewsOf(context())) {
         auto it = views->scrollKeys.find(text);
         if (it != views->scrollKeys.end() && it->second->currentContext()) {
