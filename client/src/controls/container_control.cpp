@@ -1,6 +1,7 @@
 #include "client/src/controls/container_control.h"
 
 #include "client/src/utils/debug_print.h"
+#include "client/src/utils/url_opener.h"
 #include "client/src/widgets/animation_parsers.h"
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/layout_control.h"
@@ -65,7 +66,8 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
   bool onTapDown = c.get<bool>("on_tap_down", false);
   bool onLongPress = c.get<bool>("on_long_press", false);
   bool onHover = c.get<bool>("on_hover", false);
-  bool hasUrl = !c.get("url").isNull();
+  std::optional<UrlRequest> url = parseUrlRequest(c.get("url"));
+  bool hasUrl = url.has_value();
   bool interactive = onClick || onTapDown || onLongPress || onHover || hasUrl;
 
   ui::WidgetRef box;
@@ -107,8 +109,8 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
     // The whole box answers, also where nothing is painted (a box without a background).
     ui::GestureDetector::Args gestures{.behavior = ui::HitTestBehavior::opaque, .child = box};
     if (onClick || hasUrl) {
-      // Opening the url belongs to the url service; the click goes out either way.
-      gestures.onTap = [weak, onClick] {
+      gestures.onTap = [weak, onClick, url] {
+        if (url) openUrl(*url);
         if (auto ctl = weak.lock(); ctl && onClick) ctl->triggerEvent("click");
       };
     }

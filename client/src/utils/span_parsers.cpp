@@ -4,6 +4,7 @@
 
 #include "client/src/extensions/literal_parsers.h"
 #include "client/src/utils/text_style_parsers.h"
+#include "client/src/utils/url_opener.h"
 #include "toolkit/gestures/tap.h"
 
 namespace zorv {
@@ -14,9 +15,9 @@ ui::TextSpanRef parseInlineSpan(const ControlPtr& span, const ui::ThemeData* the
   span->setNotifyParent(true);
 
   const bool onClick = *getBool(*span, "on_click", false);
-  const Value url = span->get("url");
+  const std::optional<UrlRequest> url = parseUrlRequest(span->get("url"));
   const bool enabled = !span->disabled() && static_cast<bool>(hooks.sendEvent);
-  const bool tappable = enabled && (onClick || !url.isNull());
+  const bool tappable = enabled && (onClick || url);
 
   ui::TextSpan::Args args;
   args.text = getString(*span, "text").value_or("");
@@ -33,7 +34,7 @@ ui::TextSpanRef parseInlineSpan(const ControlPtr& span, const ui::ThemeData* the
     tap->onTap = [weak, url, onClick, hooks] {
       auto s = weak.lock();
       if (!s) return;
-      if (!url.isNull() && hooks.openUrl) hooks.openUrl(url);
+      if (url) openUrl(*url);
       if (onClick) hooks.sendEvent(s, "click");
     };
     args.recognizer = tap;

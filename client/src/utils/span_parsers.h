@@ -18,8 +18,6 @@ struct SpanHooks {
   // Raises "click", "enter" or "exit" on the span's control (the Text control passes one that
   // calls triggerEvent, which sends only when "on_" + name is true).
   std::function<void(const ControlPtr& span, const std::string& name)> sendEvent;
-  // Opens a span's "url" (a text, or {"url", "target"}).
-  std::function<void(const Value& url)> openUrl;
 };
 
 ui::TextSpanRef parseInlineSpan(const ControlPtr& span, const ui::ThemeData* theme,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/src/controls/responsive_row_control.h"
+#include "client/src/utils/url_opener.h"
 #include "support/frame_harness.h"
 
 namespace zorv {
@@ -68,6 +69,27 @@ TEST(ContainerControl, DisabledOrUnsubscribedBoxesSendNothing) {
   h.setProperty(10, "disabled", false);
   h.tester.tapAt(h.rectOf(10).center());
   EXPECT_EQ(h.events("click").size(), 1u);
+}
+
+TEST(ContainerControl, AUrlOpensOnTapAndTheClickGoesOutOnlyWhenAsked) {
+  FrameHarness h;
+  std::vector<std::string> opened;
+  UrlOpener previous = setUrlOpener([&](const UrlRequest& r) { opened.push_back(r.url); });
+  h.show(
+      {control("Container", 10, {{"width", 100}, {"height", 40}, {"url", "https://a.example"}}),
+       control("Container", 11,
+               {{"width", 100},
+                {"height", 40},
+                {"on_click", true},
+                {"url", Value::map({{"url", "https://b.example"}, {"target", "_blank"}})}}),
+       control("Container", 12, {{"width", 100}, {"height", 40}, {"on_click", true}, {"url", 5}})});
+  for (std::int64_t id : {10, 11, 12}) h.tester.tapAt(h.rectOf(id).center());
+  setUrlOpener(previous);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://a.example", "https://b.example"}));
+  auto clicks = h.events("click");
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0].target, 11);
+  EXPECT_EQ(clicks[1].target, 12);
 }
 
 TEST(TextControl, SpansFollowTheValueAndTheirClicksGoToTheSpanControls) {

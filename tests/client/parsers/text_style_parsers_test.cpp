@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/src/utils/span_parsers.h"
+#include "client/src/utils/url_opener.h"
 #include "support/test_backend.h"
 #include "toolkit/gestures/tap.h"
 #include "toolkit/material/colors.h"
@@ -124,14 +125,17 @@ TEST(TextStyleParsers, SelectionsAreClampedAndReportedBack) {
   EXPECT_EQ(m.get("base_offset"), Value(5));
 }
 
-// Spans built from controls, with the host's hooks recording what they are asked to do.
+// Spans built from controls, with the host's hook and the url opener recording what they are
+// asked to do.
 struct SpanFixture : testing::ControlFixture {
   std::vector<std::string> log;
-  SpanHooks hooks{.sendEvent =
-                      [this](const ControlPtr& s, const std::string& name) {
-                        log.push_back(std::to_string(s->id()) + ":" + name);
-                      },
-                  .openUrl = [this](const Value& url) { log.push_back("open:" + url.toString()); }};
+  SpanHooks hooks{.sendEvent = [this](const ControlPtr& s, const std::string& name) {
+    log.push_back(std::to_string(s->id()) + ":" + name);
+  }};
+  UrlOpener previousOpener = setUrlOpener([this](const UrlRequest& r) {
+    log.push_back("open:" + r.url + (r.target ? " " + *r.target : ""));
+  });
+  ~SpanFixture() { setUrlOpener(previousOpener); }
 
   static void tap(const ui::TextSpanRef& span) {
     auto* r = dynamic_cast<ui::TapGestureRecognizer*>(span->recognizer().get());
@@ -145,7 +149,7 @@ TEST(SpanParsers, ClickOpensTheUrlThenSendsClick) {
   auto span = f.make({{"_c", "TextSpan"},
                       {"_i", 7},
                       {"text", "docs"},
-                      {"url", "https://example.org"},
+                      {"url", Value::map({{"url", "https://example.org"}, {"target", "_blank"}})},
                       {"on_click", true},
                       {"style", Value::map({{"size", 9}})}});
   auto built = parseInlineSpan(span, nullptr, f.hooks);
@@ -154,7 +158,7 @@ TEST(SpanParsers, ClickOpensTheUrlThenSendsClick) {
   EXPECT_EQ(built->style()->fontSize, 9);
   EXPECT_EQ(built->mouseCursor(), "pointer");
   SpanFixture::tap(built);
-  EXPECT_EQ(f.log, (std::vector<std::string>{"open:https://example.org", "7:click"}));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"open:https://example.org _blank", "7:click"}));
 }
 
 TEST(SpanParsers, DisabledOrHooklessSpansDoNothing) {
