@@ -8,12 +8,14 @@
 #include "client/src/widgets/page_media.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/screens.h"
+#include "toolkit/material/page_transition_builders.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/rendering/capture.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/focus_manager.h"
+#include "toolkit/widgets/navigator.h"
 #include "toolkit/widgets/stack.h"
 #include "toolkit/widgets/text.h"
 
@@ -65,7 +67,6 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
 
   void dispose() override {
     *alive_ = false;
-    endConfirmation();
     widget().control()->removeInvokeMethodListener(invokeListener_);
     if (auto* binding = ui::WidgetsBinding::instance()) {
       binding->removeObserver(this);
@@ -78,25 +79,6 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     widget().control()->triggerEventWithoutSubscribers(
         "app_lifecycle_state_change", Value::map({{"state", lifecycleName(state)}}));
   }
-  bool didRequestSystemBack() override {
-    debugPrint("Page._handleSystemPopRoute");
-    std::vector<ControlPtr> views = views_.visibleViews(currentViews());
-    std::string route = views_.handleSystemBack(views);
-    if (route.empty()) {
-      // What the navigator would do with its top page: pop it unless the view guards it.
-      if (views.size() <= 1) return false;
-      const ControlPtr& top = views.back();
-      if (top->get<bool>("can_pop", true)) {
-        route = ViewStack::routeOf(*top);
-      } else {
-        if (top->get<bool>("on_confirm_pop", false)) confirmPop(top);
-        return true;
-      }
-    }
-    markPopped(route);
-    return true;
-  }
-
   ui::WidgetRef build(ui::BuildContext& context) override {
     const ControlPtr& page = widget().control();
     debugPrint("Page.build: " + std::to_string(page->id()));
@@ -112,7 +94,8 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
                                : parseTheme(page->get("theme"), nullptr, ui::Brightness::light);
     ui::ImplicitAnimation themeAnimation{.duration = std::chrono::milliseconds(200)};
 
-    ui::WidgetList layers{buildViews(backend), ui::make<PageMedia>()};
+    ui::WidgetList layers{ui::make<ui::ThemedPageTransitions>(buildViews(backend)),
+                          ui::make<PageMedia>()};
     ui::WidgetRef frame = ui::make<ui::Stack>(
         ui::Stack::Args{.fit = ui::StackFit::expand, .children = std::move(layers)});
     frame = ui::make<ui::Builder>([frame](ui::BuildContext& ctx) -> ui::WidgetRef {
@@ -134,14 +117,42 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
  private:
   std::vector<ControlPtr> currentViews() const { return widget().control()->children("views"); }
 
+  // The views as the navigator's pages, keyed by route: pages with unchanged routes keep
+  // their state, a new route on top comes in with the theme's transition, a vanished one
+  // goes. The first views are simply there.
   ui::WidgetRef buildViews(const std::shared_ptr<ZorvBackend>& backend) {
+    debugPrint("Page navigator build: " + std::to_string(widget().control()->id()));
+    const bool first = !views_.builtWithViews();
     std::vector<ControlPtr> shown = views_.visibleViews(currentViews());
-    if (!shown.empty()) {
-      // Without a navigator the top view is what shows; the views below keep their place in
-      // the stack and come back when it is popped.
-      const ControlPtr& top = shown.back();
-      return ui::make<ControlWidget>(top, ui::valueKey<std::string>(ViewStack::routeOf(*top)));
+    std::vector<ui::PageRef> pages;
+    for (const ControlPtr& view : shown) {
+      std::string route = ViewStack::routeOf(*view);
+      pages.push_back(std::make_shared<ui::TransitionPage>(ui::TransitionPage::Args{
+          .child = ui::make<ControlWidget>(view),
+          .transitionDuration = first ? ui::Duration::zero() : std::chrono::milliseconds(300),
+          .fade = first,
+          .fullscreenDialog = !first && view->get<bool>("fullscreen_dialog", false),
+          .name = route,
+          .key = ui::valueKey<std::string>(route)}));
     }
+    if (pages.empty()) {
+      pages.push_back(std::make_shared<ui::TransitionPage>(
+          ui::TransitionPage::Args{.child = placeholderScreen(backend),
+                                   .transitionDuration = ui::Duration::zero(),
+                                   .fade = true}));
+    }
+    std::weak_ptr<bool> alive = alive_;
+    return ui::make<ui::Navigator>(ui::Navigator::Args{
+        .pages = std::move(pages),
+        .onDidRemovePage =
+            [this, alive](const ui::PageRef& page) {
+              if (!alive.expired() && page && !page->name().empty()) markPopped(page->name());
+            },
+        .onSystemBack = [this, alive] { return !alive.expired() && handleSystemBack(); },
+        .key = navigatorKey_});
+  }
+
+  ui::WidgetRef placeholderScreen(const std::shared_ptr<ZorvBackend>& backend) const {
     if (backend && backend->showAppStartupScreen()) {
       std::string message = backend->isLoading() ? backend->appStartupScreenMessage().value_or("")
                                                  : backend->formatAppErrorMessage(backend->error());
@@ -153,6 +164,16 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     return ui::make<BlankScreen>();
   }
 
+  // The page's own answer to back: the top view goes here when it may and does not ask
+  // first. Otherwise the navigator tries, and the view's guard decides.
+  bool handleSystemBack() {
+    debugPrint("Page._handleSystemPopRoute");
+    std::string route = views_.handleSystemBack(views_.visibleViews(currentViews()));
+    if (route.empty()) return false;
+    markPopped(route);
+    return true;
+  }
+
   void markPopped(const std::string& route) {
     bool rebuild = false;
     bool report = views_.markPopped(route, rebuild);
@@ -161,44 +182,6 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
       widget().control()->triggerEventWithoutSubscribers("view_pop",
                                                          Value::map({{"route", route}}));
     }
-  }
-
-  // Asks the Python program whether the guarded view may go, and waits for its answer (the
-  // view's "confirm_pop" method) at most kConfirmTimeout; a newer attempt aborts this one.
-  void confirmPop(const ControlPtr& view) {
-    debugPrint("Page.onPopInvokedWithResult()");
-    endConfirmation();
-    confirming_ = view;
-    std::weak_ptr<bool> alive = alive_;
-    std::weak_ptr<Control> weakView = view;
-    confirmListener_ = view->addInvokeMethodListener(
-        [this, alive, weakView](const std::string& name, const Value& args) -> ui::Future<Value> {
-          if (alive.expired() || name != "confirm_pop") return ui::readyFuture(Value());
-          Value shouldPop = args.isMap() ? args.asMap()->get("should_pop") : Value();
-          bool pop = shouldPop.isBool() && shouldPop.asBool();
-          auto view = weakView.lock();
-          endConfirmation();
-          if (pop && view) {
-            std::string route = ViewStack::routeOf(*view);
-            for (const auto& current : currentViews()) {
-              if (current == view) markPopped(route);
-            }
-          }
-          return ui::readyFuture(Value());
-        });
-    confirmTimer_ = ui::Timer::once(kConfirmTimeout, [this, alive] {
-      if (!alive.expired()) endConfirmation();
-    });
-    view->triggerEvent("confirm_pop");
-  }
-
-  void endConfirmation() {
-    confirmTimer_.cancel();
-    if (auto view = confirming_.lock(); view && confirmListener_) {
-      view->removeInvokeMethodListener(confirmListener_);
-    }
-    confirmListener_ = 0;
-    confirming_.reset();
   }
 
   void checkKeyboard() {
@@ -269,12 +252,8 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     return done.future();
   }
 
-  static constexpr ui::Duration kConfirmTimeout = std::chrono::seconds(300);
-
   Control::InvokeListenerId invokeListener_ = 0;
-  std::weak_ptr<Control> confirming_;
-  Control::InvokeListenerId confirmListener_ = 0;
-  ui::Timer confirmTimer_;
+  std::shared_ptr<const ui::GlobalKey> navigatorKey_ = ui::GlobalKey::create();
   ViewStack views_;
   std::string route_ = "/";
   int keyboardHandler_ = 0;

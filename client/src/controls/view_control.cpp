@@ -1,16 +1,282 @@
 #include "client/src/controls/view_control.h"
 
+#include "client/src/routing/pop_confirmation.h"
 #include "client/src/utils/debug_print.h"
+#include "client/src/utils/plugin_method.h"
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/property_readers.h"
+#include "client/src/widgets/screens.h"
 #include "client/src/widgets/scrollable_control.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/container.h"
+#include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/flex.h"
+#include "toolkit/widgets/modal_barrier.h"
+#include "toolkit/widgets/navigator.h"
+#include "toolkit/widgets/pop_scope.h"
 #include "toolkit/widgets/stack.h"
 
 namespace zorv {
+
+namespace {
+
+// What the view's properties make, read where a bad value shows the error box in place.
+struct ViewParts {
+  ui::WidgetRef content = {};
+  ui::WidgetRef appbar = {};
+  ui::WidgetRef floatingButton = {};
+  ui::WidgetRef bottomBar = {};
+  ui::WidgetRef drawer = {};
+  ui::WidgetRef endDrawer = {};
+  ui::Color background = {};
+  ui::BoxDecorationPtr decoration = {};
+  ui::BoxDecorationPtr foregroundDecoration = {};
+};
+
+class ViewFrame : public ui::StatefulWidget {
+ public:
+  ViewFrame(ControlPtr control, ViewParts parts)
+      : control_(std::move(control)), parts_(std::move(parts)) {}
+  const ControlPtr& control() const { return control_; }
+  const ViewParts& parts() const { return parts_; }
+  std::unique_ptr<ui::StateBase> createState() const override;
+
+ private:
+  ControlPtr control_;
+  ViewParts parts_;
+};
+
+enum class DrawerSide { start, end };
+
+class ViewFrameState : public ui::State<ViewFrame> {
+ public:
+  void initState() override {
+    const ControlPtr& view = widget().control();
+    debugPrint("View.initState: " + std::to_string(view->id()));
+    listenTo(view);
+  }
+
+  void didUpdateWidget(const ViewFrame& old) override {
+    debugPrint("View.didUpdateWidget: " + std::to_string(widget().control()->id()));
+    if (old.control() != widget().control()) {
+      unlisten();
+      listenTo(widget().control());
+    }
+  }
+
+  void dispose() override {
+    debugPrint("View.dispose: " + std::to_string(widget().control()->id()));
+    *alive_ = false;
+    unlisten();
+    confirmation_.cancel();
+  }
+
+  ui::WidgetRef build(ui::BuildContext& context) override {
+    const ControlPtr& view = widget().control();
+    const ViewParts& parts = widget().parts();
+    ControlPtr page = view->parent();
+
+    ui::WidgetList body{ui::make<ui::Positioned>(ui::Positioned::Args{
+        .left = 0, .top = 0, .right = 0, .bottom = 0, .child = parts.content})};
+    if (page && isTopView(*page, *view)) addPageLayers(*page, body);
+    if (parts.floatingButton) {
+      body.push_back(ui::make<ui::Positioned>(
+          ui::Positioned::Args{.right = 16, .bottom = 16, .child = parts.floatingButton}));
+    }
+
+    ui::WidgetList structure;
+    if (parts.appbar) structure.push_back(parts.appbar);
+    structure.push_back(ui::make<ui::Expanded>(ui::make<ui::Stack>(
+        ui::Stack::Args{.clipBehavior = ui::Clip::hardEdge, .children = std::move(body)})));
+    if (parts.bottomBar) structure.push_back(parts.bottomBar);
+    ui::WidgetRef result = ui::make<ui::Container>(
+        ui::Container::Args{.color = parts.background,
+                            .child = ui::make<ui::Column>(ui::Column::Args{
+                                .crossAxisAlignment = ui::CrossAxisAlignment::stretch,
+                                .children = std::move(structure)})});
+
+    ui::WidgetList layers{result};
+    addDrawer(layers, DrawerSide::start, parts.drawer);
+    addDrawer(layers, DrawerSide::end, parts.endDrawer);
+    if (auto backend = ZorvBackendScope::of(context, /*listen=*/true);
+        backend && backend->showAppStartupScreen() &&
+        (backend->isLoading() || !backend->error().empty())) {
+      std::string message = backend->isLoading() ? backend->appStartupScreenMessage().value_or("")
+                                                 : backend->formatAppErrorMessage(backend->error());
+      layers.push_back(ui::make<LoadingPage>(backend->isLoading(), message));
+    }
+    if (layers.size() > 1) {
+      result = ui::make<ui::Stack>(
+          ui::Stack::Args{.fit = ui::StackFit::expand, .children = std::move(layers)});
+    }
+
+    if (page && page->get<bool>("rtl", false)) {
+      result = ui::make<ui::Directionality>(ui::TextDirection::rtl, result);
+    }
+    if (parts.decoration) result = ui::make<ui::DecoratedBox>(parts.decoration, result);
+    if (parts.foregroundDecoration) {
+      result = ui::make<ui::DecoratedBox>(parts.foregroundDecoration, result,
+                                          ui::DecorationPosition::foreground);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    return ui::make<ui::PopScope>(
+        ui::PopScope::Args{.canPop = popAllowed_ || view->get<bool>("can_pop", true),
+                           .onPopInvoked =
+                               [this, alive](bool didPop, const std::any&) {
+                                 if (!didPop && !alive.expired()) askToPop();
+                               },
+                           .child = result});
+  }
+
+ private:
+  static bool isTopView(const Control& page, const Control& view) {
+    std::vector<ControlPtr> views = page.children("views");
+    return !views.empty() && views.back().get() == &view;
+  }
+
+  // The page's overlay and dialog controls, and the page's reporter, over the content.
+  void addPageLayers(const Control& page, ui::WidgetList& body) {
+    ControlPtr overlay = page.child("_overlay");
+    ControlPtr dialogs = page.child("_dialogs");
+    if (!overlay || !dialogs) return;
+    for (const ControlPtr& holder : {overlay, dialogs}) {
+      if (!listened_.contains(holder.get())) {
+        std::weak_ptr<bool> alive = alive_;
+        auto id = holder->addListener([this, alive] {
+          if (!alive.expired() && mounted()) setState();
+        });
+        listened_.emplace(holder.get(), Listened{holder, id});
+      }
+      for (const ControlPtr& child : holder->children("controls")) {
+        body.push_back(ui::make<ControlWidget>(child, ui::valueKey<std::int64_t>(child->id())));
+      }
+    }
+  }
+
+  void addDrawer(ui::WidgetList& layers, DrawerSide side, const ui::WidgetRef& drawer) {
+    bool open = side == DrawerSide::start ? drawerOpen_ : endDrawerOpen_;
+    if (!drawer || !open) return;
+    layers.push_back(ui::make<ui::ModalBarrier>(
+        ui::ModalBarrier::Args{.color = ui::Color::fromARGB32(0x8A000000),
+                               .onDismiss = [this, side] { closeDrawer(side); }}));
+    layers.push_back(ui::make<ui::Positioned>(ui::Positioned::Args{
+        .left = side == DrawerSide::start ? std::optional<double>(0) : std::nullopt,
+        .top = 0,
+        .right = side == DrawerSide::end ? std::optional<double>(0) : std::nullopt,
+        .bottom = 0,
+        .child = drawer}));
+  }
+
+  void openDrawer(DrawerSide side) {
+    bool& open = side == DrawerSide::start ? drawerOpen_ : endDrawerOpen_;
+    if (open) return;
+    open = true;
+    setState();
+  }
+
+  // A drawer that closes tells its control, whatever the Python program listens to.
+  void closeDrawer(DrawerSide side) {
+    bool& open = side == DrawerSide::start ? drawerOpen_ : endDrawerOpen_;
+    if (!open) return;
+    open = false;
+    setState();
+    if (ControlPtr drawer =
+            widget().control()->child(side == DrawerSide::start ? "drawer" : "end_drawer")) {
+      drawer->triggerEventWithoutSubscribers("dismiss");
+    }
+  }
+
+  // A pop was blocked: when the view asks first, the Python program decides.
+  void askToPop() {
+    ControlPtr view = widget().control();
+    if (!view->get<bool>("on_confirm_pop", false)) return;
+    debugPrint("Page.onPopInvokedWithResult()");
+    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<Control> weakView = view;
+    confirmation_.ask().then([this, alive, weakView](const ui::Future<bool>& answer) {
+      if (alive.expired() || answer.hasError() || !answer.get()) return;
+      ControlPtr view = weakView.lock();
+      ControlPtr page = view ? view->parent() : nullptr;
+      if (!page) return;
+      std::vector<ControlPtr> views = page->children("views");
+      if (std::find(views.begin(), views.end(), view) == views.end()) return;
+      if (views.front() == view) {
+        // The first view going means the application goes.
+        callPluginMethod("window_manager", "close", Value());
+        return;
+      }
+      popAllowed_ = true;
+      setState();
+      if (auto* binding = ui::WidgetsBinding::instance()) {
+        binding->addPostFrameCallback([this, alive](ui::Duration) {
+          if (alive.expired()) return;
+          if (auto* navigator = ui::Navigator::maybeOf(context())) navigator->maybePop(true);
+          popAllowed_ = false;
+        });
+      }
+    });
+    view->triggerEvent("confirm_pop");
+  }
+
+  ui::Future<Value> invokeMethod(const std::string& name, const Value& args) {
+    if (name == "show_drawer") openDrawer(DrawerSide::start);
+    if (name == "close_drawer") closeDrawer(DrawerSide::start);
+    if (name == "show_end_drawer") openDrawer(DrawerSide::end);
+    if (name == "close_end_drawer") closeDrawer(DrawerSide::end);
+    if (name == "confirm_pop") {
+      Value shouldPop = args.isMap() ? args.asMap()->get("should_pop") : Value();
+      confirmation_.answer(shouldPop.isBool() && shouldPop.asBool());
+    }
+    return ui::readyFuture(Value());
+  }
+
+  void listenTo(const ControlPtr& view) {
+    std::weak_ptr<bool> alive = alive_;
+    invokeListener_ = view->addInvokeMethodListener(
+        [this, alive](const std::string& name, const Value& args) -> ui::Future<Value> {
+          if (alive.expired()) return ui::readyFuture(Value());
+          return invokeMethod(name, args);
+        });
+    listenedView_ = view;
+  }
+
+  void unlisten() {
+    if (auto view = listenedView_.lock()) view->removeInvokeMethodListener(invokeListener_);
+    listenedView_.reset();
+    for (auto& [raw, entry] : listened_) {
+      if (auto holder = entry.control.lock()) holder->removeListener(entry.id);
+    }
+    listened_.clear();
+  }
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::weak_ptr<Control> listenedView_;
+  Control::InvokeListenerId invokeListener_ = 0;
+  struct Listened {
+    std::weak_ptr<Control> control;
+    ui::Listenable::ListenerId id;
+  };
+  // The page's overlay and dialog holders: their changes rebuild the top view.
+  std::map<const Control*, Listened> listened_;
+  PopConfirmation confirmation_;
+  bool popAllowed_ = false;
+  bool drawerOpen_ = false;
+  bool endDrawerOpen_ = false;
+};
+
+std::unique_ptr<ui::StateBase> ViewFrame::createState() const {
+  return std::make_unique<ViewFrameState>();
+}
+
+// A drawer slot: the drawer control's view, whatever renderer its type has.
+ui::WidgetRef drawerView(const Control& view, const char* name) {
+  ControlPtr drawer = view.child(name);
+  return drawer ? ui::make<ControlWidget>(drawer) : nullptr;
+}
+
+}  // namespace
 
 ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
   const Control& view = *control();
@@ -30,34 +296,21 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
       .children = std::move(children)});
   content = ui::make<ui::Padding>(
       parseEdgeInsets(view.get("padding")).value_or(ui::EdgeInsets::all(10)), content);
-  content = scrollableControl(control(), content, ui::Axis::vertical);
 
-  // The page structure: app bar on top, the body filling the rest, the bottom bar below it
-  // and the floating button over the body's lower end corner.
-  ui::WidgetList body{ui::make<ui::Positioned>(
-      ui::Positioned::Args{.left = 0, .top = 0, .right = 0, .bottom = 0, .child = content})};
-  if (auto fab = buildWidget(view, "floating_action_button")) {
-    body.push_back(
-        ui::make<ui::Positioned>(ui::Positioned::Args{.right = 16, .bottom = 16, .child = fab}));
-  }
-  ui::WidgetList structure;
+  ViewParts parts{.content = scrollableControl(control(), content, ui::Axis::vertical)};
   if (auto appbar = view.child("appbar")) {
     appbar->setNotifyParent(true);
-    structure.push_back(ui::make<ControlWidget>(appbar));
+    parts.appbar = ui::make<ControlWidget>(appbar);
   }
-  structure.push_back(ui::make<ui::Expanded>(ui::make<ui::Stack>(std::move(body))));
-  if (auto bottom = buildWidget(view, "navigation_bar")) {
-    structure.push_back(bottom);
-  } else if (auto bar = buildWidget(view, "bottom_appbar")) {
-    structure.push_back(bar);
-  }
-  ui::Color background =
-      parseColor(view.get("bgcolor"), &theme).value_or(theme.colorScheme.surface());
-  return ui::make<ui::Container>(
-      ui::Container::Args{.color = background,
-                          .child = ui::make<ui::Column>(ui::Column::Args{
-                              .crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                              .children = std::move(structure)})});
+  parts.floatingButton = buildWidget(view, "floating_action_button");
+  parts.bottomBar = buildWidget(view, "navigation_bar");
+  if (!parts.bottomBar) parts.bottomBar = buildWidget(view, "bottom_appbar");
+  parts.drawer = drawerView(view, "drawer");
+  parts.endDrawer = drawerView(view, "end_drawer");
+  parts.background = parseColor(view.get("bgcolor"), &theme).value_or(theme.colorScheme.surface());
+  parts.decoration = parseBoxDecoration(view.get("decoration"), &theme);
+  parts.foregroundDecoration = parseBoxDecoration(view.get("foreground_decoration"), &theme);
+  return ui::make<ViewFrame>(control(), std::move(parts));
 }
 
 }  // namespace zorv

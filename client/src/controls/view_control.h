@@ -5,7 +5,8 @@
 namespace zorv {
 
 // "View": one route of the page: its controls in a padded column, with slots for the app
-// bar, the floating button and the bottom bar.
+// bar, the drawers, the floating button and the bottom bar; the page's overlay and dialogs
+// when it is the top view; and the guard that asks the Python program before a blocked pop.
 class ViewControl : public ControlRenderer {
  public:
   using ControlRenderer::ControlRenderer;

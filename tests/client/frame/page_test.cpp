@@ -204,7 +204,7 @@ TEST(PageControl, AGuardedViewAsksTheProgramBeforeItGoes) {
   h.tester.binding().onSystemBack();
   EXPECT_EQ(h.events("confirm_pop").size(), 2u);
   guarded->invokeMethod("confirm_pop", Value::map({{"should_pop", true}}), std::chrono::seconds(1));
-  h.pump();
+  h.tester.pumpAndSettle();
   EXPECT_FALSE(h.tester.any(ui::find::text("guarded")));
   ASSERT_EQ(h.events("view_pop").size(), 1u);
   EXPECT_EQ(h.events("view_pop")[0].data.asMap()->get("route").asString(), "/guarded");
