@@ -7,6 +7,8 @@
 #include "client/src/widgets/error_control.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/size_change_observer.h"
+#include "client/src/widgets/tooltip_badge.h"
+#include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/flex.h"
@@ -66,6 +68,17 @@ ui::WidgetRef withOpacity(const ControlPtr& control, ui::WidgetRef child) {
   }
   return ui::make<ui::AnimatedOpacity>(std::clamp(opacity.value_or(1.0), 0.0, 1.0), child,
                                        implicit(*animation, animationEnd(control, "opacity")));
+}
+
+ui::WidgetRef withTooltip(ui::BuildContext& context, const ControlPtr& control,
+                          ui::WidgetRef child) {
+  if (skipsProperty(*control, "tooltip")) return child;
+  return parseTooltip(control->get("tooltip"), context, std::move(child));
+}
+
+ui::WidgetRef withBadge(ui::BuildContext& context, const ControlPtr& control, ui::WidgetRef child) {
+  if (skipsProperty(*control, "badge") || control->get("badge").isNull()) return child;
+  return wrapWithBadge(control, std::move(child), ui::Theme::of(context));
 }
 
 ui::WidgetRef withDirection(const ControlPtr& control, ui::WidgetRef child) {
@@ -238,8 +251,10 @@ bool parentHosts(const Control& control, const char* name) {
   return flag.isBool() && flag.asBool();
 }
 
-ui::WidgetRef layoutControl(ui::BuildContext&, const ControlPtr& control, ui::WidgetRef child) {
+ui::WidgetRef layoutControl(ui::BuildContext& context, const ControlPtr& control,
+                            ui::WidgetRef child) {
   child = withOpacity(control, child);
+  child = withTooltip(context, control, child);
   child = withDirection(control, child);
   child = withSize(control, child);
   child = withRotation(control, child);
@@ -251,12 +266,15 @@ ui::WidgetRef layoutControl(ui::BuildContext&, const ControlPtr& control, ui::Wi
   child = withAlignment(control, child);
   child = withMargin(control, child);
   child = withPosition(control, child);
+  child = withBadge(context, control, child);
   child = withSizeReports(control, child);
   return withExpansion(control, child);
 }
 
-ui::WidgetRef baseControl(ui::BuildContext&, const ControlPtr& control, ui::WidgetRef child) {
+ui::WidgetRef baseControl(ui::BuildContext& context, const ControlPtr& control,
+                          ui::WidgetRef child) {
   child = withOpacity(control, child);
+  child = withTooltip(context, control, child);
   child = withDirection(control, child);
   return withExpansion(control, child);
 }
