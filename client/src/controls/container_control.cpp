@@ -141,6 +141,18 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
     box = ui::make<ui::MouseRegion>(std::move(region));
   }
 
+  // The blur reaches only what lies behind the box's own outline.
+  if (auto blur = parseBlur(c.get("blur"))) {
+    box = ui::make<ui::BackdropFilter>(blur, box);
+    if (radius) {
+      box = ui::make<ui::ClipRRect>(*radius, box);
+    } else {
+      box = ui::make<ui::ClipRect>(box);
+    }
+  }
+  if (auto filter = parseColorFilter(c.get("color_filter"), &theme)) {
+    box = ui::make<ui::ColorFiltered>(*filter, box);
+  }
   if (c.get<bool>("ignore_interactions", false)) box = ui::make<ui::IgnorePointer>(box);
   return layoutControl(context, control, box);
 }
