@@ -214,11 +214,6 @@ void WidgetsBinding::onMetricsChanged() {
   scheduleFrame();
 }
 
-void WidgetsBinding::onSettingsChanged() {
-  if (app_) rootNeedsUpdate_ = true;
-  scheduleFrame();
-}
-
 bool WidgetsBinding::onKeyEvent(const KeyEvent& event) {
   if (!keyHandler) return false;
   try {
@@ -260,6 +255,15 @@ bool askObservers(const std::vector<BindingObserver*>& live, const char* what, F
 }
 
 }  // namespace
+
+void WidgetsBinding::onSettingsChanged() {
+  if (app_) rootNeedsUpdate_ = true;
+  scheduleFrame();
+  askObservers(observers_, "settings", [](BindingObserver& o) {
+    o.didChangePlatformSettings();
+    return false;
+  });
+}
 
 void WidgetsBinding::onFocusChanged(bool focused) {
   focusManager_->handleViewFocusChanged(focused, Clock::current().now());

@@ -29,6 +29,8 @@ class BindingObserver {
   virtual ~BindingObserver() = default;
   virtual void didChangeWindowFocus(bool focused) { (void)focused; }
   virtual void didChangeAppLifecycle(AppLifecycle state) { (void)state; }
+  // The platform's settings (dark preference, clock format, locales, text scale) changed.
+  virtual void didChangePlatformSettings() {}
   // True when handled; observers are asked newest first until one handles it.
   virtual bool didRequestSystemBack() { return false; }
   virtual bool didRequestSystemForward() { return false; }

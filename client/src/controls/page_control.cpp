@@ -1,15 +1,20 @@
 #include "client/src/controls/page_control.h"
 
 #include <fstream>
+#include <set>
 
 #include "client/src/utils/debug_print.h"
+#include "client/src/utils/image_sources.h"
 #include "client/src/widgets/animation_parsers.h"
 #include "client/src/widgets/error_control.h"
+#include "client/src/widgets/locales.h"
 #include "client/src/widgets/page_media.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/screens.h"
 #include "toolkit/material/page_transition_builders.h"
 #include "toolkit/material/theme.h"
+#include "toolkit/painting/image_provider.h"
+#include "toolkit/painting/text_fonts.h"
 #include "toolkit/rendering/capture.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/binding.h"
@@ -43,6 +48,23 @@ const char* lifecycleName(ui::AppLifecycle state) {
   return "resume";
 }
 
+// A font file fetched with the HTTP client the images use.
+class FontDownload : public ui::NetworkImage {
+ public:
+  using ui::NetworkImage::NetworkImage;
+  ui::Future<ui::ImageBytes> load() const { return fetch(); }
+};
+
+std::vector<std::string> platformLocaleTags() {
+  auto* binding = ui::WidgetsBinding::instance();
+  return binding ? binding->platform().settings().locales : std::vector<std::string>{};
+}
+
+double devicePixelRatio() {
+  auto* binding = ui::WidgetsBinding::instance();
+  return binding ? binding->mediaQueryData().devicePixelRatio : 1.0;
+}
+
 class PageControlState : public ui::State<PageControl>, public ui::BindingObserver {
  public:
   void initState() override {
@@ -61,9 +83,14 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
       if (auto backend = ZorvBackendScope::of(context())) backend->onRouteUpdated(route_);
     });
     checkKeyboard();
+    locales_ = systemLocales(platformLocaleTags());
+    loadFonts();
   }
 
-  void didUpdateWidget(const PageControl&) override { checkKeyboard(); }
+  void didUpdateWidget(const PageControl&) override {
+    checkKeyboard();
+    loadFonts();
+  }
 
   void dispose() override {
     *alive_ = false;
@@ -75,6 +102,13 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
   }
 
   // -- BindingObserver --------------------------------------------------------------------
+  void didChangePlatformSettings() override {
+    std::vector<Locale> locales = systemLocales(platformLocaleTags());
+    if (locales == locales_) return;
+    locales_ = std::move(locales);
+    widget().control()->triggerEvent("locale_change",
+                                     Value::map({{"locales", localeList(locales_)}}));
+  }
   void didChangeAppLifecycle(ui::AppLifecycle state) override {
     widget().control()->triggerEventWithoutSubscribers(
         "app_lifecycle_state_change", Value::map({{"state", lifecycleName(state)}}));
@@ -84,6 +118,10 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     debugPrint("Page.build: " + std::to_string(page->id()));
     auto backend = ZorvBackendScope::of(context, /*listen=*/true);
     if (auto views = ZorvBackendScope::viewsOf(context)) views->scrollKeys.clear();
+
+    // Only English texts ship with the components, so the configuration changes no text;
+    // reading it still shows a malformed one in place.
+    parseLocaleConfiguration(page->get("locale_configuration"));
 
     std::string mode = lowerCase(page->get<std::string>("theme_mode", ""));
     bool platformDark = backend && backend->platformBrightness() == PlatformBrightness::dark;
@@ -223,6 +261,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
       return ui::readyFuture(Value());
     }
     if (name == "take_screenshot") return takeScreenshot(args);
+    if (name == "take_animation") return takeAnimation(args);
     return ui::failedFuture<Value>("Unknown Page method: " + name);
   }
 
@@ -236,23 +275,115 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     ui::Promise<Value> done;
     std::weak_ptr<bool> alive = alive_;
     auto key = screenshotKey_;
+    std::erase_if(screenshotTimers_, [](const ui::Timer& t) { return !t.isActive(); });
     screenshotTimers_.push_back(ui::Timer::once(delay, [done, alive, key, ratio] {
       ui::RenderObject* boundary = alive.expired() ? nullptr : key->currentRenderObject();
       if (!boundary) {
         done.complete(Value());
         return;
       }
-      double pixelRatio =
-          ratio.value_or(ui::WidgetsBinding::instance()
-                             ? ui::WidgetsBinding::instance()->mediaQueryData().devicePixelRatio
-                             : 1.0);
-      std::vector<std::uint8_t> png = ui::captureToPng(*boundary, pixelRatio);
+      std::vector<std::uint8_t> png =
+          ui::captureToPng(*boundary, ratio.value_or(devicePixelRatio()));
       done.complete(Value(Bytes(std::move(png))));
     }));
     return done.future();
   }
 
+  // The frame captured after each delay in turn, as PNG bytes; the list ends early when the
+  // frame is gone.
+  ui::Future<Value> takeAnimation(const Value& args) {
+    if (!widget().control()->get<bool>("enable_screenshots", false))
+      return ui::readyFuture(Value());
+    const ValueMap empty;
+    const ValueMap& a = args.isMap() ? *args.asMap() : empty;
+    struct Run {
+      ui::Promise<Value> done;
+      std::vector<ui::Duration> delays;
+      std::size_t next = 0;
+      std::shared_ptr<ValueList> frames = std::make_shared<ValueList>();
+      double ratio = 1.0;
+    };
+    auto run = std::make_shared<Run>();
+    if (Value delays = a.get("frame_delays_ms"); delays.isList()) {
+      for (const Value& d : *delays.asList()) {
+        run->delays.push_back(std::chrono::milliseconds(parseInt(d).value_or(0)));
+      }
+    }
+    run->ratio = parseDouble(a.get("pixel_ratio")).value_or(devicePixelRatio());
+    captureNext(run);
+    return run->done.future();
+  }
+
+  template <class Run>
+  void captureNext(const std::shared_ptr<Run>& run) {
+    if (run->next >= run->delays.size()) {
+      run->done.complete(Value(run->frames));
+      return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    auto key = screenshotKey_;
+    std::erase_if(screenshotTimers_, [](const ui::Timer& t) { return !t.isActive(); });
+    screenshotTimers_.push_back(ui::Timer::once(run->delays[run->next], [this, run, alive, key] {
+      ui::RenderObject* boundary = alive.expired() ? nullptr : key->currentRenderObject();
+      if (!boundary) {
+        run->done.complete(Value(run->frames));
+        return;
+      }
+      run->frames->push_back(Value(Bytes(ui::captureToPng(*boundary, run->ratio))));
+      ++run->next;
+      captureNext(run);
+    }));
+  }
+
+  // Each (family, source) pair loads once for the life of the program; a failure is logged
+  // and leaves the other fonts alone.
+  void loadFonts() {
+    Value fonts = widget().control()->get("fonts");
+    if (!fonts.isMap()) return;
+    auto backend = ZorvBackendScope::of(context());
+    static std::set<std::pair<std::string, std::string>> loaded;
+    for (const auto& [family, value] : *fonts.asMap()) {
+      if (!value.isString()) continue;
+      const std::string& source = value.asString();
+      if (!loaded.insert({family, source}).second) continue;
+      AssetSource asset = backend ? getAssetSource(source, backend->pageUri(), backend->assetsDir())
+                                  : AssetSource{source, true};
+      if (asset.isFile) {
+        debugPrint("Load font from file: " + source);
+        try {
+          ui::fonts::registerFile(family, asset.path);
+          debugPrint("Font loaded from file: " + source);
+        } catch (const std::exception& e) {
+          debugPrint("Error loading font " + family + ": " + e.what());
+        }
+        continue;
+      }
+      debugPrint("Load font from URL: " + source);
+      std::weak_ptr<bool> alive = alive_;
+      std::string name = family;
+      std::string url = asset.path;
+      FontDownload(url).load().then([this, alive, name, url,
+                                     source](const ui::Future<ui::ImageBytes>& fetched) {
+        try {
+          if (fetched.hasError()) {
+            throw std::runtime_error("Failed to load font " + url + ": " + fetched.errorMessage());
+          }
+          ui::fonts::registerBytes(name, *fetched.get());
+          debugPrint("Font loaded from URL: " + source);
+        } catch (const std::exception& e) {
+          debugPrint("Error loading font " + name + ": " + e.what());
+          return;
+        }
+        // Text laid out before the font came used a fallback: the views start again.
+        if (alive.expired()) return;
+        navigatorKey_ = ui::GlobalKey::create();
+        setState();
+      });
+    }
+  }
+
   Control::InvokeListenerId invokeListener_ = 0;
+  std::vector<Locale> locales_;
   std::shared_ptr<const ui::GlobalKey> navigatorKey_ = ui::GlobalKey::create();
   ViewStack views_;
   std::string route_ = "/";
@@ -300,8 +431,7 @@ MapPtr PageControl::deviceInfo(const std::string& osReleasePath) {
   info->set("variant", field("VARIANT"));
   info->set("variant_id", field("VARIANT_ID"));
   info->set("machine_id", machineId.empty() ? Value() : Value(machineId));
-  info->set("locales",
-            Value::list({Value::map({{"language_code", "en"}, {"country_code", "US"}})}));
+  info->set("locales", localeList(systemLocales(platformLocaleTags())));
   return info;
 }
 
