@@ -4,6 +4,11 @@ One section per family of controls; a family joins the gallery as the shell lear
 """
 
 import zorv
+from zorv.controls import make_class
+
+# A control's badge as a control of its own: a dot without a label.
+Badge = make_class("Badge", "label label_visible bgcolor text_color small_size large_size offset "
+                   "alignment".split(), (), (), (), visual=False)
 
 
 def section(title, *controls):
@@ -109,13 +114,47 @@ def input_section():
                    zorv.Slider(min=0, max=10, value=3))
 
 
+def views_section(page):
+    """A second view pushed by a button-like box and popped by back (Alt+Left)."""
+
+    def close_second(e=None):
+        if len(page.views) > 1:
+            page.views.pop()
+            page.update()
+
+    def open_second(e):
+        if len(page.views) > 1:
+            return
+        back = zorv.Container(
+            padding=12, border_radius=20, bgcolor="primary", tooltip="Or press Alt+Left",
+            content=zorv.Text(value="Back", color="onPrimary", weight="bold"),
+            on_click=close_second)
+        page.views.append(zorv.View(route="/second", controls=[
+            zorv.Text(value="The second view", size=24),
+            zorv.Text(value="It came in with the theme's page transition."),
+            back]))
+        page.update()
+
+    page.on_view_pop = lambda e: close_second()
+    opener = zorv.Container(
+        padding=12, border_radius=20, bgcolor="primary", on_click=open_second,
+        tooltip={"message": "Shows the second view", "wait_duration": 300},
+        badge="2",
+        content=zorv.Text(value="Open the second view", color="onPrimary", weight="bold"))
+    return section("Views", zorv.Row(spacing=24, controls=[
+        opener,
+        zorv.Container(width=40, height=40, border_radius=8, bgcolor="amber",
+                       tooltip="A box with a dot badge",
+                       badge=Badge(small_size=10))]))
+
+
 def main(page):
     page.title = "Hello"
     # The gallery is taller than the window: the root view scrolls.
     page.view.scroll = "auto"
     page.add(zorv.Column(spacing=16, controls=[
         text_section(), icons_section(), layout_section(), interaction_section(),
-        counter_section(), input_section(),
+        counter_section(), input_section(), views_section(page),
     ]))
 
 
