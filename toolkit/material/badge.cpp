@@ -38,14 +38,17 @@ WidgetRef Badge::build(BuildContext& context) const {
     auto pill = std::make_shared<BoxDecoration>();
     pill->color = background;
     pill->borderRadius = BorderRadius::circular(height / 2);
+    // The pill hugs its label (at least as wide as high): the label is centred without
+    // taking the room the badge is offered.
     badge = make<Container>(Container::Args{
-        .alignment = Alignment::center(),
         .padding = a.padding.value_or(
             badgeTheme.padding.value_or(EdgeInsetsGeometry(EdgeInsets::symmetric(4, 0)))),
         .decoration = pill,
         .constraints = BoxConstraints(height, kInfinity, height, height),
-        .child = make<DefaultTextStyle>(
-            DefaultTextStyle::Args{.style = style, .maxLines = 1, .child = a.label})});
+        .child = make<Align>(Alignment::center(),
+                             make<DefaultTextStyle>(DefaultTextStyle::Args{
+                                 .style = style, .maxLines = 1, .child = a.label}),
+                             1.0, std::nullopt)});
   }
   if (!a.child) return badge;
 

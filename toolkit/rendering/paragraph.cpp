@@ -61,8 +61,10 @@ void RenderParagraph::setText(TextSpanRef text) {
   if (!text) text = std::make_shared<const TextSpan>("");
   if (text == text_) return;
   const TextSpan::Comparison diff = text->compareTo(*text_);
-  text_ = std::move(text);
+  // An identical tree (same texts, styles and recognizers) changes nothing: keep the one the
+  // placements point into, which would be freed with it otherwise.
   if (diff == TextSpan::Comparison::identical) return;
+  text_ = std::move(text);
   // The placements point into the tree: rebuild them with it (a paint-only change hits the
   // shaped-layout cache, so no shaping happens).
   const bool hadLayout = paragraph_ && hasSize();

@@ -54,12 +54,7 @@ TEST(Badge, DotsAndLabelsSitOnTheAnchorsEndCornerAsMaterialPlacesThem) {
     Rect r = badgeRect(t);
     EXPECT_NEAR(r.left, c.expected.left, 0.01) << c.name;
     EXPECT_NEAR(r.top, c.expected.top, 0.01) << c.name;
-    // A label's pill is at least as wide as high; its width is the text's.
-    if (c.args.label) {
-      EXPECT_GE(r.width(), c.expected.width()) << c.name;
-    } else {
-      EXPECT_NEAR(r.right, c.expected.right, 0.01) << c.name;
-    }
+    EXPECT_NEAR(r.right, c.expected.right, 0.01) << c.name;
     EXPECT_NEAR(r.bottom, c.expected.bottom, 0.01) << c.name;
     EXPECT_EQ(t.getRect(find::byKey(anchorKey)), Rect::fromLTWH(100, 100, 24, 24)) << c.name;
   }
@@ -75,6 +70,7 @@ TEST(Badge, ColorsComeFromTheSchemeUnlessGivenAndAHiddenLabelLeavesTheChildAlone
       anchored({.label = make<Text>("12"), .backgroundColor = Color::fromARGB32(0xFF00FF00)}));
   EXPECT_EQ(t.pixelAt({113, 106}), Color::fromARGB32(0xFF00FF00));
   EXPECT_GT(badgeRect(t).width(), 16) << "a wider label widens the pill";
+  EXPECT_LT(badgeRect(t).width(), 24) << "but the pill does not take the anchor's width";
   const TextStyle& label =
       static_cast<const DefaultTextStyle&>(
           t.element(find::ancestor(find::text("12"), find::byType<DefaultTextStyle>()).first())

@@ -176,6 +176,37 @@ TEST(RenderParagraph, PointersReachTheSpanTheyWentDownOn) {
   EXPECT_EQ(t.inner->events.size(), 3u);
 }
 
+bool holds(const TextSpan& tree, const TextSpan* span) {
+  if (&tree == span) return true;
+  for (const auto& child : tree.children()) {
+    if (holds(*child, span)) return true;
+  }
+  return false;
+}
+
+// Rebuilt views hand over equal trees: what the paragraph points into must stay alive.
+TEST(RenderParagraph, AnIdenticalNewTreeKeepsTheSpansItsPlacementsPointInto) {
+  auto target = std::make_shared<RecordingTarget>();
+  auto make = [&] {
+    TextSpan::Args tappable;
+    tappable.text = "bbbb";
+    tappable.recognizer = target;
+    TextSpan::Args top;
+    top.text = "aaaa";
+    top.style = axisStyle(10);
+    top.children = {std::make_shared<const TextSpan>(tappable)};
+    return std::make_shared<const TextSpan>(top);
+  };
+  RenderParagraph p(make());
+  p.layout(BoxConstraints(0, 200, 0, 50), true);
+  p.setText(make());  // the first tree has no owner left but the paragraph
+  const TextSpan* hit = p.spanAt(Offset(25, 5));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(holds(*p.text(), hit));
+  p.handlePointerEvent(pointerAt(PointerChange::down, Offset(25, 5)));
+  EXPECT_EQ(target->events.size(), 1u);
+}
+
 TEST(RenderParagraph, MouseEntersAndLeavesSpansWithTheirCursor) {
   SpanTree t;
   RenderParagraph p(t.root);
