@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "toolkit/material/buttons.h"
+#include "toolkit/material/icon_button.h"
+#include "toolkit/material/ink_well.h"
+#include "toolkit/material/material.h"
+#include "toolkit/material/theme.h"
+#include "toolkit/widgets/basic.h"
+#include "toolkit/widgets/container.h"
+#include "toolkit/widgets/flex.h"
+#include "toolkit/widgets/focus_manager.h"
+#include "toolkit/widgets/tester.h"
+#include "toolkit/widgets/text.h"
+
+namespace ui {
+namespace {
+
+constexpr Color kPage = Color(0xFFFFFFFFu);
+
+WidgetRef page(WidgetRef child, ThemeData theme = ThemeData()) {
+  return make<Theme>(
+      std::move(theme),
+      make<Container>(Container::Args{
+          .color = kPage,
+          .child = make<Align>(Alignment::topLeft(), make<Padding>(EdgeInsets::all(20), child))}));
+}
+
+void expectNear(Color a, Color b, int tolerance = 2) {
+  EXPECT_NEAR(a.red8(), b.red8(), tolerance) << a << " vs " << b;
+  EXPECT_NEAR(a.green8(), b.green8(), tolerance) << a << " vs " << b;
+  EXPECT_NEAR(a.blue8(), b.blue8(), tolerance) << a << " vs " << b;
+}
+
+Color over(Color top, Color bottom) {
+  return Color::alphaBlend(top, bottom);
+}
+
+// Reads the label style the button gives its content.
+class StyleProbe : public StatelessWidget {
+ public:
+  explicit StyleProbe(std::optional<Color>* out) : StatelessWidget(nullptr), out_(out) {}
+  WidgetRef build(BuildContext& context) const override {
+    *out_ = DefaultTextStyle::of(context).style.color;
+    return make<SizedBox>(60.0, 20.0);
+  }
+
+ private:
+  std::optional<Color>* out_;
+};
+
+TEST(Buttons, CommonButtonsAreFortyHighStadiumsInTheirContainerColors) {
+  const ThemeData theme;
+  const ColorScheme& cs = theme.colorScheme;
+  struct Case {
+    const char* name;
+    std::function<WidgetRef(ButtonStyleButton::Args)> make;
+    Color container;
+    bool outlined;
+  };
+  const Case cases[] = {
+      {"elevated", [](auto a) { return make<ElevatedButton>(std::move(a)); },
+       cs.surfaceContainerLow(), false},
+      {"filled", [](auto a) { return make<FilledButton>(std::move(a)); }, cs.primary(), false},
+      {"tonal", [](auto a) { return make<FilledButton>(std::move(a), true); },
+       cs.secondaryContainer(), false},
+      {"outlined", [](auto a) { return make<OutlinedButton>(std::move(a)); }, kPage, true},
+      {"text", [](auto a) { return make<TextButton>(std::move(a)); }, kPage, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    tester.pumpWidget(page(c.make({.onPressed = [] {}, .child = make<SizedBox>(10.0, 10.0)})));
+    const Rect r = tester.getRect(find::byType<Material>());
+    EXPECT_DOUBLE_EQ(r.height(), 40);
+    EXPECT_DOUBLE_EQ(r.width(), 64);  // the minimum width
+    // Inside the pill: the container; in the corner outside the round end: the page.
+    expectNear(tester.pixelAt({r.left + 20, r.top + 4}), c.container);
+    expectNear(tester.pixelAt({r.left + 1, r.top + 1}), kPage);
+    if (c.outlined) expectNear(tester.pixelAt({r.center().dx, r.top + 0.5}), cs.outline(), 30);
+  }
+}
+
+TEST(Buttons, HoverShowsTheStateLayerAndDisabledButtonsShowTheDisabledLook) {
+  const ThemeData theme;
+  const ColorScheme& cs = theme.colorScheme;
+  WidgetTester tester;
+  int presses = 0;
+  tester.pumpWidget(page(make<Column>(Column::Args{
+      .mainAxisSize = MainAxisSize::min,
+      .children = {
+          make<FilledButton>(ButtonStyleButton::Args{.onPressed = [&] { ++presses; },
+                                                     .child = make<SizedBox>(10.0, 10.0)}),
+          make<SizedBox>(std::nullopt, 20.0),
+          make<FilledButton>(ButtonStyleButton::Args{.child = make<SizedBox>(10.0, 10.0)})}})));
+  const Offset enabled{40, 24};
+  const Offset disabled{40, 84};
+  expectNear(tester.pixelAt(enabled), cs.primary());
+  tester.hoverAt(enabled);
+  tester.pump(InkResponse::kHighlightFade);
+  expectNear(tester.pixelAt(enabled), over(cs.onPrimary().withOpacity(0.08), cs.primary()));
+
+  expectNear(tester.pixelAt(disabled), over(cs.onSurface().withOpacity(0.12), kPage));
+  tester.hoverAt(disabled);
+  tester.pump(InkResponse::kHighlightFade);
+  expectNear(tester.pixelAt(disabled), over(cs.onSurface().withOpacity(0.12), kPage));
+  tester.tapAt(disabled);
+  EXPECT_EQ(presses, 0);
+  tester.tapAt(enabled);
+  EXPECT_EQ(presses, 1);
+}
+
+TEST(Buttons, SplashStartsAtThePressPointStaysInsideTheShapeAndFadesAfterRelease) {
+  const ThemeData theme;
+  const ColorScheme& cs = theme.colorScheme;
+  WidgetTester tester;
+  tester.pumpWidget(page(make<FilledButton>(
+      ButtonStyleButton::Args{.onPressed = [] {}, .child = make<SizedBox>(300.0, 10.0)})));
+  const Rect r = tester.getRect(find::byType<Material>());
+  const Offset press{r.left + 30, r.center().dy};
+  const Offset far{r.right - 30, r.center().dy};
+  TestGesture g = tester.startGesture(press);
+  tester.pump(std::chrono::milliseconds(50));
+  const Color pressedNear = tester.pixelAt(press);
+  EXPECT_NE(pressedNear, cs.primary());
+  expectNear(tester.pixelAt(far), cs.primary(), 0);  // the splash has not got there yet
+  tester.pump(InkResponse::kSplashGrow);
+  expectNear(tester.pixelAt(press), over(cs.onPrimary().withOpacity(0.10), cs.primary()));
+  expectNear(tester.pixelAt(far), over(cs.onPrimary().withOpacity(0.10), cs.primary()));
+  // Clipped to the pill: the page around the round ends stays untouched.
+  expectNear(tester.pixelAt({r.left + 1, r.top + 1}), kPage, 0);
+  g.up();
+  tester.pump(InkResponse::kSplashFadeOut);
+  tester.pump(std::chrono::milliseconds(16));
+  expectNear(tester.pixelAt(press), cs.primary(), 0);
+  EXPECT_FALSE(tester.hasScheduledFrame());
+}
+
+TEST(Buttons, ElevationAnimatesBetweenStatesOnTheToolkitClock) {
+  WidgetTester tester;
+  tester.pumpWidget(page(make<ElevatedButton>(
+      ButtonStyleButton::Args{.onPressed = [] {}, .child = make<SizedBox>(10.0, 10.0)})));
+  auto elevation = [&] {
+    return tester.widget<Material>(find::byType<Material>()).args().elevation;
+  };
+  EXPECT_DOUBLE_EQ(elevation(), 1);
+  tester.hoverAt(tester.getCenter(find::byType<Material>()));
+  tester.pump(std::chrono::milliseconds(100));
+  EXPECT_GT(elevation(), 1);
+  EXPECT_LT(elevation(), 3);
+  tester.pump(std::chrono::milliseconds(150));
+  EXPECT_DOUBLE_EQ(elevation(), 3);
+  tester.moveMouseOut();
+  tester.pumpAndSettle();
+  EXPECT_DOUBLE_EQ(elevation(), 1);
+}
+
+TEST(Buttons, EnterAndSpaceActivateTheFocusedButtonAndDisabledOnesTakeNoFocus) {
+  WidgetTester tester;
+  int first = 0, second = 0;
+  std::vector<bool> focusChanges;
+  tester.pumpWidget(page(make<Row>(
+      Row::Args{.children = {
+                    make<TextButton>(ButtonStyleButton::Args{.child = make<SizedBox>(10.0, 10.0)}),
+                    make<TextButton>(ButtonStyleButton::Args{
+                        .onPressed = [&] { ++first; },
+                        .onFocusChange = [&](bool f) { focusChanges.push_back(f); },
+                        .child = make<SizedBox>(10.0, 10.0)}),
+                    make<TextButton>(ButtonStyleButton::Args{.onPressed = [&] { ++second; },
+                                                             .child = make<SizedBox>(10.0, 10.0)}),
+                }})));
+  tester.pressTab();  // skips the disabled button
+  tester.pump();
+  tester.pressKey("Enter");
+  tester.pressKey(" ", 0, " ");
+  tester.pumpAndSettle();
+  EXPECT_EQ(first, 2);
+  tester.pressTab();
+  tester.pressKey("Enter");
+  tester.pumpAndSettle();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(focusChanges, (std::vector<bool>{true, false}));
+}
+
+TEST(Buttons, LongPressCallsItsHandlerInsteadOfThePress) {
+  WidgetTester tester;
+  int presses = 0, longPresses = 0;
+  tester.pumpWidget(
+      page(make<OutlinedButton>(ButtonStyleButton::Args{.onPressed = [&] { ++presses; },
+                                                        .onLongPress = [&] { ++longPresses; },
+                                                        .child = make<SizedBox>(10.0, 10.0)})));
+  tester.longPress(find::byType<Material>());
+  tester.pumpAndSettle();
+  EXPECT_EQ(longPresses, 1);
+  EXPECT_EQ(presses, 0);
+}
+
+TEST(Buttons, StyleResolvesWidgetThenComponentThemeThenDefaultsPerState) {
+  ThemeData theme;
+  const Color red(0xFFFF0000u), green(0xFF00FF00u), blue(0xFF0000FFu);
+  ButtonStyle themed;
+  themed.backgroundColor = green;
+  themed.foregroundColor = blue;
+  theme.filledButtonTheme.style = themed;
+  ButtonStyle own;
+  // Only the hovered state: every other state falls through to the theme.
+  own.foregroundColor =
+      WidgetStateProperty<Color>::resolveWith([red](const WidgetStates& s) -> std::optional<Color> {
+        if (s.contains(WidgetState::hovered)) return red;
+        return std::nullopt;
+      });
+  std::optional<Color> label;
+  WidgetTester tester;
+  tester.pumpWidget(page(make<FilledButton>(ButtonStyleButton::Args{
+                             .onPressed = [] {}, .style = own, .child = make<StyleProbe>(&label)}),
+                         theme));
+  EXPECT_EQ(label, blue);
+  expectNear(tester.pixelAt({30, 24}), green);
+  tester.hoverAt(tester.getCenter(find::byType<Material>()));
+  tester.pump();
+  EXPECT_EQ(label, red);
+}
+
+TEST(Buttons, IconButtonTogglesItsSelectedIconAndLook) {
+  const ThemeData theme;
+  const ColorScheme& cs = theme.colorScheme;
+  WidgetTester tester;
+  auto build = [&](bool selected) {
+    tester.pumpWidget(page(make<IconButton>(IconButton::Args{
+        .variant = IconButtonVariant::filled,
+        .icon = make<SizedBox>(24.0, 24.0, nullptr, valueKey<std::string>("off")),
+        .selectedIcon = make<SizedBox>(24.0, 24.0, nullptr, valueKey<std::string>("on")),
+        .isSelected = selected,
+        .onPressed = [] {}})));
+  };
+  build(false);
+  EXPECT_EQ(tester.getSize(find::byType<Material>()), (Size{40, 40}));
+  EXPECT_TRUE(tester.any(find::byKey(valueKey<std::string>("off"))));
+  expectNear(tester.pixelAt({24, 40}), cs.surfaceContainerHighest());
+  build(true);
+  EXPECT_TRUE(tester.any(find::byKey(valueKey<std::string>("on"))));
+  expectNear(tester.pixelAt({24, 40}), cs.primary());
+}
+
+}  // namespace
+}  // namespace ui
