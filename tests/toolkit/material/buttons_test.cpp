@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "toolkit/material/buttons.h"
+#include "toolkit/material/floating_action_button.h"
+#include "toolkit/material/floating_action_button_location.h"
 #include "toolkit/material/icon_button.h"
 #include "toolkit/material/ink_well.h"
 #include "toolkit/material/material.h"
@@ -241,6 +243,65 @@ TEST(Buttons, IconButtonTogglesItsSelectedIconAndLook) {
   build(true);
   EXPECT_TRUE(tester.any(find::byKey(valueKey<std::string>("on"))));
   expectNear(tester.pixelAt({24, 40}), cs.primary());
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(FloatingActionButtons, SizesFollowTheKind) {
+  struct Case {
+    FloatingActionButtonSize size;
+    WidgetRef label;
+    Size expected;
+  };
+  const Case cases[] = {
+      {FloatingActionButtonSize::regular, nullptr, {56, 56}},
+      {FloatingActionButtonSize::small, nullptr, {40, 40}},
+      {FloatingActionButtonSize::large, nullptr, {96, 96}},
+      // Padding 16 + icon 24 + gap 12 + label + padding 20: at least the 80 minimum.
+      {FloatingActionButtonSize::extended, make<SizedBox>(4.0, 10.0), {80, 56}},
+      {FloatingActionButtonSize::extended, make<SizedBox>(50.0, 10.0), {122, 56}},
+  };
+  for (const Case& c : cases) {
+    WidgetTester tester;
+    tester.pumpWidget(page(make<FloatingActionButton>(FloatingActionButton::Args{
+        .size = c.size, .child = make<SizedBox>(24.0, 24.0), .label = c.label, .onPressed = [] {
+        }})));
+    EXPECT_EQ(tester.getSize(find::byType<Material>()), c.expected);
+  }
+}
+
+TEST(FloatingActionButtons, LocationsPlaceTheButtonInThePage) {
+  const FabPlacement plain{
+      .page = {800, 600}, .button = {56, 56}, .contentTop = 0, .contentBottom = 600};
+  FabPlacement bars = plain;
+  bars.contentTop = 64;
+  bars.contentBottom = 520;
+  bars.hasBottomBar = true;
+  FabPlacement rtl = bars;
+  rtl.direction = TextDirection::rtl;
+  struct Case {
+    FloatingActionButtonLocation location;
+    FabPlacement placement;
+    Offset expected;
+  };
+  const Case cases[] = {
+      {StandardFabLocation::endFloat, plain, {728, 528}},
+      {StandardFabLocation::centerFloat, plain, {372, 528}},
+      {StandardFabLocation::startFloat, rtl, {728, 448}},
+      {StandardFabLocation::centerDocked, bars, {372, 492}},
+      {StandardFabLocation::endContained, bars, {728, 532}},
+      {StandardFabLocation::endTop, bars, {728, 36}},
+      {CustomFloatingActionButtonLocation{100, 50}, plain, {700, 550}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fabOffset(c.location, c.placement), c.expected);
+  EXPECT_EQ(standardFabLocationNamed("miniendtop"), StandardFabLocation::miniEndTop);
+  EXPECT_EQ(standardFabLocationNamed("nowhere"), std::nullopt);
+  EXPECT_EQ((CustomFloatingActionButtonLocation{100, 50.5}).toString(),
+            "CustomFloatingActionButtonLocation(dx: 100.0, dy: 50.5)");
 }
 
 }  // namespace
