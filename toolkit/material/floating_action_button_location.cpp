@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "toolkit/rendering/render_box.h"
 #include "toolkit/rendering/shifted_box.h"
 #include "toolkit/widgets/media_query.h"
 
@@ -78,12 +79,13 @@ class RenderFabPositioner : public RenderShiftedBox {
     setSize(c.biggest());
     if (child_ == nullptr) return;
     child_->layout(c.loosen(), true);
-    FabPlacement p{.page = size(),
-                   .button = child_->size(),
-                   .contentTop = args_.contentTop ? args_.contentTop() : 0.0,
-                   .contentBottom = args_.contentBottom ? args_.contentBottom() : size().height,
-                   .hasBottomBar = static_cast<bool>(args_.contentBottom),
-                   .direction = direction_};
+    FabPlacement p{
+        .page = size(),
+        .button = child_->size(),
+        .contentTop = args_.topBarHeight ? args_.topBarHeight() : 0.0,
+        .contentBottom = size().height - (args_.bottomBarHeight ? args_.bottomBarHeight() : 0.0),
+        .hasBottomBar = static_cast<bool>(args_.bottomBarHeight),
+        .direction = direction_};
     boxParentData(child_)->offset = fabOffset(args_.location, p);
   }
   double computeMinIntrinsicWidth(double) const override { return 0; }
@@ -96,7 +98,33 @@ class RenderFabPositioner : public RenderShiftedBox {
   TextDirection direction_;
 };
 
+class RenderHeightProbe : public RenderProxyBox {
+ public:
+  explicit RenderHeightProbe(std::shared_ptr<double> height) : height_(std::move(height)) {}
+  void setHeight(std::shared_ptr<double> height) {
+    height_ = std::move(height);
+    markNeedsLayout();
+  }
+
+ protected:
+  void performLayout() override {
+    RenderProxyBox::performLayout();
+    if (height_) *height_ = size().height;
+  }
+
+ private:
+  std::shared_ptr<double> height_;
+};
+
 }  // namespace
+
+std::unique_ptr<RenderObject> HeightProbe::createRenderObject(BuildContext&) const {
+  return std::make_unique<RenderHeightProbe>(height_);
+}
+
+void HeightProbe::updateRenderObject(BuildContext&, RenderObject& ro) const {
+  static_cast<RenderHeightProbe&>(ro).setHeight(height_);
+}
 
 std::string CustomFloatingActionButtonLocation::toString() const {
   return "CustomFloatingActionButtonLocation(dx: " + number(dx) + ", dy: " + number(dy) + ")";

@@ -6,6 +6,7 @@
 // the page's bottom-right corner.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,9 +77,10 @@ class FloatingActionButtonPositioner : public SingleChildRenderObjectWidget {
  public:
   struct Args {
     FloatingActionButtonLocation location = StandardFabLocation::endFloat;
-    std::function<double()> contentTop = {};
-    // Unset: the page has no bottom bar.
-    std::function<double()> contentBottom = {};
+    // The height of the top bar; unset: none.
+    std::function<double()> topBarHeight = {};
+    // The height of the bottom bar; unset: the page has none.
+    std::function<double()> bottomBarHeight = {};
     WidgetRef child = {};
     KeyRef key = {};
   };
@@ -89,6 +91,20 @@ class FloatingActionButtonPositioner : public SingleChildRenderObjectWidget {
 
  private:
   Args args_;
+};
+
+// Writes its child's height to `height` whenever it is laid out: how the page learns where its
+// bars end before it places the button (the bars are laid out first).
+class HeightProbe : public SingleChildRenderObjectWidget {
+ public:
+  HeightProbe(std::shared_ptr<double> height, WidgetRef child, KeyRef key = nullptr)
+      : SingleChildRenderObjectWidget(std::move(child), std::move(key)),
+        height_(std::move(height)) {}
+  std::unique_ptr<RenderObject> createRenderObject(BuildContext& context) const override;
+  void updateRenderObject(BuildContext& context, RenderObject& ro) const override;
+
+ private:
+  std::shared_ptr<double> height_;
 };
 
 }  // namespace ui

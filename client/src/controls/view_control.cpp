@@ -1,9 +1,11 @@
 #include "client/src/controls/view_control.h"
 
+#include "client/src/utils/button_parsers.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/scrollable_control.h"
+#include "toolkit/material/floating_action_button_location.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/container.h"
@@ -33,31 +35,43 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
   content = scrollableControl(control(), content, ui::Axis::vertical);
 
   // The page structure: app bar on top, the body filling the rest, the bottom bar below it
-  // and the floating button over the body's lower end corner.
+  // and the floating button over all of them at its location.
   ui::WidgetList body{ui::make<ui::Positioned>(
       ui::Positioned::Args{.left = 0, .top = 0, .right = 0, .bottom = 0, .child = content})};
-  if (auto fab = buildWidget(view, "floating_action_button")) {
-    body.push_back(
-        ui::make<ui::Positioned>(ui::Positioned::Args{.right = 16, .bottom = 16, .child = fab}));
-  }
   ui::WidgetList structure;
+  // The bars report their heights as they are laid out, so that the floating button can sit
+  // on their edges.
+  auto topBar = std::make_shared<double>(0.0);
+  auto bottomBar = std::make_shared<double>(0.0);
   if (auto appbar = view.child("appbar")) {
     appbar->setNotifyParent(true);
-    structure.push_back(ui::make<ControlWidget>(appbar));
+    structure.push_back(ui::make<ui::HeightProbe>(topBar, ui::make<ControlWidget>(appbar)));
   }
   structure.push_back(ui::make<ui::Expanded>(ui::make<ui::Stack>(std::move(body))));
-  if (auto bottom = buildWidget(view, "navigation_bar")) {
-    structure.push_back(bottom);
-  } else if (auto bar = buildWidget(view, "bottom_appbar")) {
-    structure.push_back(bar);
-  }
+  ui::WidgetRef bottom = buildWidget(view, "navigation_bar");
+  if (!bottom) bottom = buildWidget(view, "bottom_appbar");
+  if (bottom) structure.push_back(ui::make<ui::HeightProbe>(bottomBar, bottom));
   ui::Color background =
       parseColor(view.get("bgcolor"), &theme).value_or(theme.colorScheme.surface());
-  return ui::make<ui::Container>(
-      ui::Container::Args{.color = background,
-                          .child = ui::make<ui::Column>(ui::Column::Args{
-                              .crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                              .children = std::move(structure)})});
+  ui::WidgetList layers{ui::make<ui::Column>(ui::Column::Args{
+      .crossAxisAlignment = ui::CrossAxisAlignment::stretch, .children = std::move(structure)})};
+  if (auto fab = buildWidget(view, "floating_action_button")) {
+    std::function<double()> bottomHeight;
+    if (bottom) bottomHeight = [bottomBar] { return *bottomBar; };
+    layers.push_back(ui::make<ui::Positioned>(ui::Positioned::Args{
+        .left = 0,
+        .top = 0,
+        .right = 0,
+        .bottom = 0,
+        .child =
+            ui::make<ui::FloatingActionButtonPositioner>(ui::FloatingActionButtonPositioner::Args{
+                .location = getFloatingActionButtonLocation(view),
+                .topBarHeight = [topBar] { return *topBar; },
+                .bottomBarHeight = std::move(bottomHeight),
+                .child = fab})}));
+  }
+  ui::WidgetRef page = ui::make<ui::Stack>(std::move(layers));
+  return ui::make<ui::Container>(ui::Container::Args{.color = background, .child = page});
 }
 
 }  // namespace zorv
