@@ -152,7 +152,7 @@ class InkResponseState : public TickerProviderState<InkResponse> {
     }
     child = make<GestureDetector>(std::move(gestures));
 
-    std::string cursor = enabled ? "pointer" : "default";
+    std::string cursor = enabled ? "pointer" : "";
     if (auto name = a.mouseCursor.resolve(allStates())) cursor = cssCursorName(*name);
     child = make<MouseRegion>(MouseRegion::Args{
         .onEnter = [this](const PointerEvent&) { handleHover(true); },
@@ -302,18 +302,20 @@ class InkResponseState : public TickerProviderState<InkResponse> {
     if (auto cb = widget().args().onTap) cb();
   }
 
+  // The owner hears the pointer come and go even while the response is disabled; only an
+  // enabled one shows it.
   void handleHover(bool entering) {
+    if (!mounted() || entering == mouseInside_) return;
+    mouseInside_ = entering;
+    if (auto& cb = widget().args().onHover) cb(entering);
     if (!mounted()) return;
-    if (entering && !widget().enabled()) return;
-    if (entering == tracked_.contains(WidgetState::hovered)) return;
     WidgetStates next = tracked_;
-    if (entering) {
+    if (entering && widget().enabled()) {
       next.add(WidgetState::hovered);
     } else {
       next.remove(WidgetState::hovered);
     }
     setTracked(next);
-    if (auto& cb = widget().args().onHover) cb(entering);
   }
 
   // Focus shows as a state only where the keyboard is in use (traditional highlight mode).
@@ -365,6 +367,7 @@ class InkResponseState : public TickerProviderState<InkResponse> {
   const ThemeData* theme_ = nullptr;
   WidgetStates tracked_;
   bool focused_ = false;
+  bool mouseInside_ = false;
   Color highlightFrom_ = Color::transparent();
   Color highlightTo_ = Color::transparent();
   Duration highlightStart_{0};

@@ -11,6 +11,7 @@
 #include "support/frame_harness.h"
 #include "toolkit/cupertino/button.h"
 #include "toolkit/material/buttons.h"
+#include "toolkit/material/ink_well.h"
 #include "toolkit/material/material.h"
 #include "toolkit/material/theme.h"
 
@@ -244,6 +245,50 @@ TEST(ButtonParsers, EnumsAndStatesFallBackToTheirDefaults) {
   EXPECT_EQ(style->mouseCursor->resolve({}), "click");
   EXPECT_FALSE(style->visualDensity.has_value());
   EXPECT_FALSE(style->backgroundColor.has_value());
+}
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(ContainerInk, TheRippleSpreadsInsideTheCornersAndTheEventsStillGoOut) {
+  FrameHarness h;
+  h.show({control("Container", 10,
+                  {{"width", 120},
+                   {"height", 60},
+                   {"bgcolor", "#ffffff"},
+                   {"border_radius", 20},
+                   {"padding", 10},
+                   {"ink", true},
+                   {"ink_color", "#ff0000"},
+                   {"on_click", true},
+                   {"content", control("Container", 11, {{"width", 10}, {"height", 10}})}}),
+          control("Container", 12,
+                  {{"width", 120},
+                   {"height", 60},
+                   {"ink", true},
+                   {"padding", 10},
+                   {"animate", 300},
+                   {"content", control("Container", 13, {{"width", 10}, {"height", 10}})}})});
+  const ui::Rect box = h.rectOf(10);
+  // The padding stays where the plain box has it.
+  EXPECT_EQ(h.rectOf(11).topLeft() - box.topLeft(), ui::Offset(10, 10));
+  EXPECT_EQ(h.rectOf(13).topLeft() - h.rectOf(12).topLeft(), ui::Offset(10, 10));
+  // Without a listener there is no ink at all.
+  EXPECT_FALSE(
+      h.tester.any(ui::find::descendant(h.findControl(12), ui::find::byType<ui::InkResponse>())));
+
+  ui::TestGesture g = h.tester.startGesture(box.center());
+  h.pump(std::chrono::milliseconds(300));
+  const ui::Color inside = h.pixelAt(box.center() + ui::Offset(30, 0));
+  EXPECT_GT(inside.red8(), inside.green8());  // tinted by the red ink
+  expectNear(h.pixelAt(box.topLeft() + ui::Offset(1, 1)),
+             h.pixelAt(box.topLeft() - ui::Offset(1, 1)));
+  g.up();
+  h.pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(names(h.events(), 10), std::vector<std::string>{"click"});
 }
 
 }  // namespace
