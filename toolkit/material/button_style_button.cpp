@@ -10,6 +10,7 @@
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/flex.h"
 #include "toolkit/widgets/icon_theme.h"
+#include "toolkit/widgets/layout_builder.h"
 #include "toolkit/widgets/text.h"
 #include "toolkit/widgets/ticker_provider.h"
 
@@ -26,10 +27,17 @@ WidgetStateProperty<Color> stateLayerOverlay(Color base) {
 }
 
 WidgetRef ButtonStyleButton::iconAndLabelRow(WidgetRef icon, WidgetRef label) {
-  return make<Row>(Row::Args{
-      .mainAxisSize = MainAxisSize::min,
-      .children = {std::move(icon), make<SizedBox>(8.0, std::nullopt),
-                   make<Flexible>(std::move(label))},
+  return iconLabelRow(std::move(icon), std::move(label), 8.0);
+}
+
+WidgetRef iconLabelRow(WidgetRef icon, WidgetRef label, double gap) {
+  // A long label gives way where the width is limited; where it is not, it takes its size.
+  return make<LayoutBuilder>([icon, label, gap](BuildContext&, const BoxConstraints& c) {
+    WidgetRef end = std::isfinite(c.maxWidth) ? make<Flexible>(label) : label;
+    return make<Row>(Row::Args{
+        .mainAxisSize = MainAxisSize::min,
+        .children = {icon, make<SizedBox>(gap, std::nullopt), end},
+    });
   });
 }
 
@@ -67,7 +75,10 @@ class ButtonStyleButtonState : public SingleTickerProviderState<ButtonStyleButto
     const ButtonStyle* chain[3] = {a.style ? &*a.style : nullptr, themed ? &*themed : nullptr,
                                    &defaults};
 
-    WidgetStates states = tracked_;
+    WidgetStates states = a.states;
+    for (WidgetState st : {WidgetState::hovered, WidgetState::focused, WidgetState::pressed}) {
+      if (tracked_.contains(st)) states.add(st);
+    }
     if (!w.enabled()) states.add(WidgetState::disabled);
     if (a.isSelected.value_or(false)) states.add(WidgetState::selected);
     if (a.error) states.add(WidgetState::error);
@@ -171,7 +182,7 @@ class ButtonStyleButtonState : public SingleTickerProviderState<ButtonStyleButto
 
     std::function<void()> onPressed = a.onPressed;
     std::function<void()> onLongPress = a.onLongPress;
-    WidgetStates inkStates;
+    WidgetStates inkStates = a.states;
     if (a.isSelected.value_or(false)) inkStates.add(WidgetState::selected);
     if (a.error) inkStates.add(WidgetState::error);
     WidgetRef ink = make<InkWell>(InkResponse::Args{

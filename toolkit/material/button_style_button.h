@@ -45,6 +45,9 @@ class ButtonStyleButton : public StatefulWidget {
     // Set: a toggle, in the selected state while true.
     std::optional<bool> isSelected = {};
     bool error = false;
+    // States the owner holds the button in besides those it tracks (a preview of the
+    // hovered look, a focused look for a screenshot).
+    WidgetStates states = {};
     // The child is an icon before a label: the kind's paddings for that form apply.
     bool iconAndLabel = false;
     WidgetRef child = {};
@@ -67,5 +70,8 @@ class ButtonStyleButton : public StatefulWidget {
  private:
   Args args_;
 };
+
+// An icon, a gap and a label in a row as narrow as they are.
+WidgetRef iconLabelRow(WidgetRef icon, WidgetRef label, double gap);
 
 }  // namespace ui

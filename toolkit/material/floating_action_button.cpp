@@ -121,9 +121,7 @@ WidgetRef FloatingActionButton::build(BuildContext& context) const {
     const double gap = ft.iconLabelSpacing.value_or(m3 ? 12.0 : 8.0);
     if (a.child && a.label) {
       s.padding = ft.extendedPadding.value_or(EdgeInsetsDirectional::fromSTEB(16, 0, 20, 0));
-      child = make<Row>(Row::Args{
-          .mainAxisSize = MainAxisSize::min,
-          .children = {a.child, make<SizedBox>(gap, std::nullopt), make<Flexible>(a.label)}});
+      child = iconLabelRow(a.child, a.label, gap);
     } else {
       s.padding = ft.extendedPadding.value_or(EdgeInsets::symmetric(20, 0));
       child = a.label ? a.label : a.child;
@@ -142,6 +140,7 @@ WidgetRef FloatingActionButton::build(BuildContext& context) const {
           .focusNode = a.focusNode,
           .autofocus = a.autofocus,
           .clipBehavior = a.clipBehavior,
+          .states = a.states,
           .child = child,
       },
       std::move(s));

@@ -41,6 +41,8 @@ class FloatingActionButton : public StatelessWidget {
     std::optional<MouseCursorName> mouseCursor = {};
     // Unset: no hero.
     std::optional<std::string> heroTag = {};
+    // States the owner holds the button in (see ButtonStyleButton::Args::states).
+    WidgetStates states = {};
     KeyRef key = {};
   };
   explicit FloatingActionButton(Args args) : StatelessWidget(args.key), args_(std::move(args)) {}

@@ -164,6 +164,7 @@ WidgetRef IconButton::build(BuildContext&) const {
           .focusNode = a.focusNode,
           .autofocus = a.autofocus,
           .isSelected = a.isSelected,
+          .states = a.states,
           .child = child,
       },
       a.variant);

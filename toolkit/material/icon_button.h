@@ -41,6 +41,8 @@ class IconButton : public StatelessWidget {
     std::optional<bool> enableFeedback = {};
     std::optional<MouseCursorName> mouseCursor = {};
     std::optional<ButtonStyle> style = {};
+    // States the owner holds the button in (see ButtonStyleButton::Args::states).
+    WidgetStates states = {};
     KeyRef key = {};
   };
   explicit IconButton(Args args) : StatelessWidget(args.key), args_(std::move(args)) {}

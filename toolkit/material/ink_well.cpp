@@ -203,22 +203,26 @@ class InkResponseState : public TickerProviderState<InkResponse> {
     if (mounted()) setState();
   }
 
-  // The state layer for hover or focus; the press shows as the splash.
+  // The state layer for hover or focus; a tracked press shows as the splash instead.
   Color targetHighlight() const {
     const InkResponse::Args& a = widget().args();
     if (!widget().enabled()) return Color::transparent();
-    const bool focused = tracked_.contains(WidgetState::focused);
-    const bool hovered = tracked_.contains(WidgetState::hovered);
-    if (!focused && !hovered) return Color::transparent();
     WidgetStates s = allStates();
-    s.remove(WidgetState::pressed);
+    if (tracked_.contains(WidgetState::pressed)) s.remove(WidgetState::pressed);
+    const bool focused = s.contains(WidgetState::focused);
+    const bool hovered = s.contains(WidgetState::hovered);
+    if (!focused && !hovered && !s.contains(WidgetState::pressed)) return Color::transparent();
     if (auto c = a.overlayColor.resolve(s)) return *c;
     if (focused) {
       if (a.focusColor) return *a.focusColor;
       return theme_ ? theme_->focusColor : Color::transparent();
     }
-    if (a.hoverColor) return *a.hoverColor;
-    return theme_ ? theme_->hoverColor : Color::transparent();
+    if (hovered) {
+      if (a.hoverColor) return *a.hoverColor;
+      return theme_ ? theme_->hoverColor : Color::transparent();
+    }
+    if (a.highlightColor) return *a.highlightColor;
+    return theme_ ? theme_->highlightColor : Color::transparent();
   }
 
   void updateHighlight() {

@@ -306,3 +306,22 @@ TEST(FloatingActionButtons, LocationsPlaceTheButtonInThePage) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(MaterialSurface, ElevationCastsAShadowBelowTheShape) {
+  WidgetTester tester;
+  tester.pumpWidget(page(make<Material>(Material::Args{.elevation = 6,
+                                                       .color = Color(0xFFFFFFFFu),
+                                                       .borderRadius = BorderRadius::circular(16),
+                                                       .child = make<SizedBox>(56.0, 56.0)})));
+  const Rect r = tester.getRect(find::byType<Material>());
+  const Color below = tester.pixelAt({r.center().dx, r.bottom + 3});
+  const Color far = tester.pixelAt({r.center().dx, r.bottom + 30});
+  EXPECT_LT(below.red8(), far.red8() - 10) << below << " vs " << far;
+  expectNear(far, kPage, 1);
+}
+
+}  // namespace
+}  // namespace ui
