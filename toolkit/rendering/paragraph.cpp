@@ -62,9 +62,9 @@ void RenderParagraph::setText(TextSpanRef text) {
   if (text == text_) return;
   const TextSpan::Comparison diff = text->compareTo(*text_);
   text_ = std::move(text);
-  if (diff == TextSpan::Comparison::identical) return;
-  // The placements point into the tree: rebuild them with it (a paint-only change hits the
-  // shaped-layout cache, so no shaping happens).
+  // The placements point into the tree: rebuild them with it, even for an identical tree,
+  // whose predecessor is gone now (a paint-only change hits the shaped-layout cache, so no
+  // shaping happens).
   const bool hadLayout = paragraph_ && hasSize();
   paragraph_.reset();
   Paragraph& p = ensureParagraph();

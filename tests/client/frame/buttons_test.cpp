@@ -293,3 +293,29 @@ TEST(ContainerInk, TheRippleSpreadsInsideTheCornersAndTheEventsStillGoOut) {
 
 }  // namespace
 }  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(ButtonControl, TheProgramsFocusCallMovesTheFocusFromAnotherButton) {
+  FrameHarness h;
+  h.show(
+      {control("FilledButton", 10, {{"content", "First"}, {"on_focus", true}, {"on_blur", true}}),
+       control("FilledButton", 11,
+               {{"content", "Second"}, {"on_focus", true}, {"on_blur", true}})});
+  h.tester.pressTab();
+  h.tester.pressTab();
+  h.tester.pressKey("Enter");
+  h.clearSent();
+  h.receive(MessageAction::invokeControlMethod,
+            {{"control_id", 10}, {"call_id", "c1"}, {"name", "focus"}, {"args", Value()}});
+  h.pump();
+  EXPECT_EQ(names(h.events(), 11), std::vector<std::string>{"blur"});
+  EXPECT_EQ(names(h.events(), 10), std::vector<std::string>{"focus"});
+  auto replies = h.sent(MessageAction::invokeControlMethod);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_TRUE(replies[0].body()->get("error").isNull());
+}
+
+}  // namespace
+}  // namespace zorv

@@ -176,6 +176,15 @@ TEST(RenderParagraph, PointersReachTheSpanTheyWentDownOn) {
   EXPECT_EQ(t.inner->events.size(), 3u);
 }
 
+TEST(RenderParagraph, AnIdenticalNewTreeReplacesTheOldOneForHitTesting) {
+  RenderParagraph p(span("aaaa"));
+  p.layout(BoxConstraints(0, 200, 0, 50), true);
+  // A rebuild hands over an equal tree; the old one is then freed.
+  TextSpanRef again = span("aaaa");
+  p.setText(again);
+  EXPECT_EQ(p.spanAt(Offset(5, 5)), again.get());
+}
+
 TEST(RenderParagraph, MouseEntersAndLeavesSpansWithTheirCursor) {
   SpanTree t;
   RenderParagraph p(t.root);
