@@ -325,3 +325,68 @@ TEST(MaterialSurface, ElevationCastsAShadowBelowTheShape) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(Buttons, SizesDensityAndCursorFollowTheStyle) {
+  struct Case {
+    const char* name;
+    std::function<void(ButtonStyle&)> set;
+    Size expected;
+  };
+  const Case cases[] = {
+      {"defaults", [](ButtonStyle&) {}, {64, 40}},
+      {"fixed",
+       [](ButtonStyle& s) {
+         s.fixedSize = Size{100, 50};
+       },
+       {100, 50}},
+      {"minimum",
+       [](ButtonStyle& s) {
+         s.minimumSize = Size{120, 48};
+       },
+       {120, 48}},
+      // Content 10 + padding 48 wide: capped at 30; 10 high: above the minimum.
+      {"maximum",
+       [](ButtonStyle& s) {
+         s.minimumSize = Size{10, 10};
+         s.maximumSize = Size{30, 30};
+       },
+       {30, 10}},
+      // Compact: 8 pixels off the minimum sizes; the horizontal padding never shrinks, so the
+      // width is the content's 10 and the padding's 48.
+      {"compact", [](ButtonStyle& s) { s.visualDensity = VisualDensity::compact(); }, {58, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonStyle style;
+    c.set(style);
+    WidgetTester tester;
+    tester.pumpWidget(page(make<FilledButton>(ButtonStyleButton::Args{
+        .onPressed = [] {}, .style = style, .child = make<SizedBox>(10.0, 10.0)})));
+    EXPECT_EQ(tester.getSize(find::byType<Material>()), c.expected);
+  }
+
+  ButtonStyle cursors;
+  cursors.mouseCursor = WidgetStateProperty<MouseCursorName>::resolveWith(
+      [](const WidgetStates& s) -> std::optional<MouseCursorName> {
+        return s.contains(WidgetState::hovered) ? "resizeleftright" : "help";
+      });
+  WidgetTester tester;
+  tester.pumpWidget(page(make<Column>(Column::Args{
+      .mainAxisSize = MainAxisSize::min,
+      .children = {
+          make<TextButton>(ButtonStyleButton::Args{
+              .onPressed = [] {}, .style = cursors, .child = make<SizedBox>(10.0, 10.0)}),
+          make<TextButton>(ButtonStyleButton::Args{.child = make<SizedBox>(10.0, 10.0)})}})));
+  tester.hoverAt({40, 40});
+  tester.pump();
+  EXPECT_EQ(tester.platform().cursor(), "ew-resize");
+  tester.hoverAt({40, 80});
+  tester.pump();
+  EXPECT_EQ(tester.platform().cursor(), "default");  // disabled: the basic cursor
+}
+
+}  // namespace
+}  // namespace ui
