@@ -26,6 +26,12 @@ ui::Rect materialOf(FrameHarness& h, std::int64_t id) {
       ui::find::descendant(h.findControl(id), ui::find::byType<ui::Material>()));
 }
 
+// The button's own surface, or the control's box for the iOS-style button.
+ui::Rect materialOrBox(FrameHarness& h, std::int64_t id) {
+  auto surface = ui::find::descendant(h.findControl(id), ui::find::byType<ui::Material>());
+  return h.tester.any(surface) ? h.tester.getRect(surface) : h.rectOf(id);
+}
+
 ControlPtr controlOf(FrameHarness& h, std::int64_t id) {
   return h.tester.widget<ControlWidget>(h.findControl(id)).control();
 }
@@ -315,6 +321,38 @@ TEST(ButtonControl, TheProgramsFocusCallMovesTheFocusFromAnotherButton) {
   auto replies = h.sent(MessageAction::invokeControlMethod);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_TRUE(replies[0].body()->get("error").isNull());
+}
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+TEST(ButtonControls, EachRendererSendsItsOwnEvents) {
+  FrameHarness h;
+  const ValueMap all{{"on_click", true}, {"on_hover", true}, {"on_long_press", true}};
+  auto with = [&](ValueMap extra) {
+    ValueMap m = all;
+    for (const auto& [k, v] : extra) m.set(k, v);
+    return m;
+  };
+  h.show({control("IconButton", 10, with({{"icon", 0x10000}})),
+          control("CupertinoButton", 11, with({{"content", "iOS"}})),
+          control("FloatingActionButton", 12, with({{"content", "Fab"}}))});
+  for (std::int64_t id : {10, 11, 12}) {
+    const ui::Offset at = materialOrBox(h, id).center();
+    h.tester.hoverAt(at);
+    h.tester.tapAt(at);
+    h.tester.longPressAt(at);
+    h.tester.moveMouseOut();
+    h.pump(std::chrono::seconds(1));
+  }
+  const auto events = h.events();
+  EXPECT_EQ(names(events, 10), (std::vector<std::string>{"hover", "click", "long_press", "hover"}));
+  EXPECT_EQ(names(events, 11), (std::vector<std::string>{"click", "long_press"}));
+  // The floating button knows presses only: a long hold released is one more press.
+  EXPECT_EQ(names(events, 12), (std::vector<std::string>{"click", "click"}));
 }
 
 }  // namespace
