@@ -1,7 +1,11 @@
 #include "client/src/zorv_core_extension.h"
 
+#include "client/src/controls/adaptive_button_control.h"
 #include "client/src/controls/column_control.h"
 #include "client/src/controls/container_control.h"
+#include "client/src/controls/cupertino_button_control.h"
+#include "client/src/controls/floating_action_button_control.h"
+#include "client/src/controls/icon_button_control.h"
 #include "client/src/controls/icon_control.h"
 #include "client/src/controls/image_control.h"
 #include "client/src/controls/page_control.h"
@@ -24,8 +28,12 @@ ui::WidgetRef make(ui::KeyRef key, const std::shared_ptr<Control>& control) {
 // box, never a stand-in.
 const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRenderers() {
   static const std::unordered_map<std::string_view, ZorvCoreExtension::Factory> renderers{
+      {"AdaptiveButtonControl", &make<AdaptiveButtonControl>},
       {"ColumnControl", &make<ColumnControl>},
       {"ContainerControl", &make<ContainerControl>},
+      {"CupertinoButtonControl", &make<CupertinoButtonControl>},
+      {"FloatingActionButtonControl", &make<FloatingActionButtonControl>},
+      {"IconButtonControl", &make<IconButtonControl>},
       {"IconControl", &make<IconControl>},
       {"ImageControl", &make<ImageControl>},
       {"PageControl", &make<PageControl>},

@@ -55,11 +55,46 @@ def counter_section():
         clicks.value = "Clicks: %d" % (int(clicks.value.split(": ")[1]) + 1)
         clicks.update()
 
-    return section("Buttons", clicks, zorv.Row(spacing=8, controls=[
-        zorv.Button(content="Click me", on_click=click),
-        zorv.FilledButton(content="Filled", on_click=click),
-        zorv.OutlinedButton(content="Outlined", on_click=click),
-    ]))
+    def toggle(e):
+        e.control.selected = not e.control.selected
+        e.control.update()
+
+    looks = (zorv.Button, zorv.FilledButton, zorv.FilledTonalButton, zorv.OutlinedButton,
+             zorv.TextButton)
+    names = ("Elevated", "Filled", "Tonal", "Outlined", "Text")
+    return section(
+        "Buttons", clicks,
+        zorv.Row(spacing=8, controls=[look(content=name, on_click=click)
+                                      for look, name in zip(looks, names)]),
+        zorv.Row(spacing=8, controls=[look(content=name, icon=zorv.Icons.add, on_click=click)
+                                      for look, name in zip(looks, names)]),
+        zorv.Row(spacing=8, controls=[look(content=name, disabled=True)
+                                      for look, name in zip(looks, names)]),
+        zorv.Row(spacing=8, controls=[
+            zorv.IconButton(icon=zorv.Icons.favorite, on_click=click),
+            zorv.FilledIconButton(icon=zorv.Icons.settings, on_click=click),
+            zorv.FilledTonalIconButton(icon=zorv.Icons.search, on_click=click),
+            zorv.OutlinedIconButton(icon=zorv.Icons.home, on_click=click),
+            zorv.FilledIconButton(icon=zorv.Icons.star_outlined, selected_icon=zorv.Icons.star,
+                                  selected=True, on_click=toggle),
+            zorv.IconButton(icon=zorv.Icons.favorite, disabled=True),
+            zorv.FilledIconButton(icon=zorv.Icons.settings, disabled=True),
+        ]),
+        zorv.Row(spacing=8, controls=[
+            zorv.CupertinoButton(content="Plain", on_click=click),
+            zorv.CupertinoFilledButton(content="Filled", on_click=click),
+            zorv.CupertinoTintedButton(content="Tinted", on_click=click, size="medium"),
+            zorv.CupertinoFilledButton(content="Off", disabled=True, size="small"),
+        ]),
+        zorv.Row(spacing=8, controls=[
+            zorv.FloatingActionButton(icon=zorv.Icons.add, mini=True, on_click=click),
+            zorv.FloatingActionButton(icon=zorv.Icons.edit, on_click=click),
+            zorv.FloatingActionButton(icon=zorv.Icons.edit, content="Extended",
+                                      on_click=click),
+            zorv.Container(width=140, height=44, border_radius=22, ink=True,
+                           bgcolor="primaryContainer", alignment={"x": 0, "y": 0},
+                           on_click=click, content=zorv.Text(value="Ink container")),
+        ]))
 
 
 def layout_section():
@@ -152,6 +187,7 @@ def main(page):
     page.title = "Hello"
     # The gallery is taller than the window: the root view scrolls.
     page.view.scroll = "auto"
+    page.view.floating_action_button = zorv.FloatingActionButton(icon=zorv.Icons.add)
     page.add(zorv.Column(spacing=16, controls=[
         text_section(), icons_section(), layout_section(), interaction_section(),
         counter_section(), input_section(), views_section(page),

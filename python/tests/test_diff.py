@@ -270,3 +270,12 @@ def test_text_spans_are_controls_with_their_own_events():
     (span,) = text.spans
     assert span.type == "TextSpan" and span.on_click is not None
     assert "'on_click': True" in repr(reply)
+
+
+def test_icon_button_style_travels_in_internals_where_its_renderer_reads_it():
+    button = zorv.FilledIconButton(icon=zorv.Icons.add, style={"bgcolor": "red"})
+    session, mirror = start(lambda page: page.add(button))
+    (reply,) = mirror.of(Action.REGISTER_CLIENT)
+    sent = reply["page_patch"]["views"][0]["controls"][0]
+    assert sent["_internals"] == {"style": {"bgcolor": "red"}}
+    assert "style" not in sent and button.style == {"bgcolor": "red"}

@@ -119,7 +119,7 @@ def test_bundled_demo_builds_its_page(monkeypatch, example):
     path = os.path.join(os.path.dirname(README), "..", "examples", example, "main.py")
     with open(path) as f:
         session, mirror = start(load(f.read(), monkeypatch))
-    (button,) = find(session.page, "Button", content="Click me")
+    (button,) = find(session.page, "Button", content="Elevated", on_click=True, icon=None)
     click(session, button)
     assert find(session.page, "Text", value="Clicks: 1")
     assert_in_step(session, mirror)

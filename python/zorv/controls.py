@@ -1,7 +1,7 @@
 """The control classes, made from ``types_table``: one class per type name."""
 
 from . import types_table
-from .control import Control, method_caller
+from .control import Control, method_caller, observe
 
 _LAYOUT = tuple(types_table.LAYOUT.split())
 
@@ -37,13 +37,41 @@ HOST_HINTS = {
     "Stack": {"host_positioned": True},
 }
 
+
+def _internal_property(name):
+    """A property that travels in the control's "_internals" map, where its renderer reads it."""
+
+    def get(self):
+        return (self._props.get("_internals") or {}).get(name)
+
+    def put(self, value):
+        internals = dict(self._props.get("_internals") or {})
+        if value is None:
+            internals.pop(name, None)
+        else:
+            internals[name] = value
+        self._props["_internals"] = observe(internals, self)
+        self._mark_dirty()
+
+    return property(get, put)
+
+
+# The icon buttons read their "style" from "_internals" only.
+INTERNAL_PROPERTIES = {
+    name: ("style",)
+    for name in ("IconButton", "FilledIconButton", "FilledTonalIconButton", "OutlinedIconButton")
+}
+
 CLASSES = {}
 for _names, _props, _slots, _events, _methods in types_table.parse(types_table.FAMILIES):
     for _name in _names:
-        _hints = HOST_HINTS.get(_name)
-        CLASSES[_name] = make_class(
-            _name, _props, _slots, _events, _methods,
-            namespace={"_internals_default": _hints} if _hints else None)
+        _namespace = {}
+        if HOST_HINTS.get(_name):
+            _namespace["_internals_default"] = HOST_HINTS[_name]
+        for _prop in INTERNAL_PROPERTIES.get(_name, ()):
+            _namespace[_prop] = _internal_property(_prop)
+        CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods,
+                                    namespace=_namespace or None)
 for _names, _props, _slots, _events, _methods in types_table.parse(types_table.SERVICES):
     for _name in _names:
         CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods, visual=False)

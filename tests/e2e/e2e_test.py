@@ -218,7 +218,8 @@ class ShellTest(unittest.TestCase):
         self.assertEqual(page["title"], "Hello")
         controls = find_controls(page)
         (counter,) = [c for c in controls if c.get("value") == "Clicks: 0"]
-        (button,) = [c for c in controls if c.get("content") == "Click me"]
+        # The first of the demo's buttons that count clicks.
+        button = [c for c in controls if c.get("content") == "Elevated" and c.get("on_click")][0]
         self.assertIs(button["on_click"], True)
         client.send(3, {"target": button["_i"], "name": "click", "data": ""})
         action, body = client.receive()

@@ -61,12 +61,10 @@ void RenderParagraph::setText(TextSpanRef text) {
   if (!text) text = std::make_shared<const TextSpan>("");
   if (text == text_) return;
   const TextSpan::Comparison diff = text->compareTo(*text_);
-  // An identical tree (same texts, styles and recognizers) changes nothing: keep the one the
-  // placements point into, which would be freed with it otherwise.
-  if (diff == TextSpan::Comparison::identical) return;
   text_ = std::move(text);
-  // The placements point into the tree: rebuild them with it (a paint-only change hits the
-  // shaped-layout cache, so no shaping happens).
+  // The placements point into the tree: rebuild them with it, even for an identical tree,
+  // whose predecessor is gone now (a paint-only change hits the shaped-layout cache, so no
+  // shaping happens).
   const bool hadLayout = paragraph_ && hasSize();
   paragraph_.reset();
   Paragraph& p = ensureParagraph();

@@ -6,8 +6,11 @@
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/layout_control.h"
 #include "client/src/widgets/property_readers.h"
+#include "toolkit/material/ink_well.h"
+#include "toolkit/material/material.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/painting/box_decoration.h"
+#include "toolkit/painting/shape_borders.h"
 #include "toolkit/widgets/container.h"
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/gesture_detector.h"
@@ -34,6 +37,47 @@ const char* pointerKindName(ui::PointerDeviceKind kind) {
 
 Value point(ui::Offset o) {
   return Value::map({{"x", o.dx}, {"y", o.dy}});
+}
+
+// The ink response of an "ink" box: the same events as the plain box's gestures.
+ui::WidgetRef inkResponse(const ControlPtr& control, ui::WidgetRef child,
+                          std::optional<ui::BorderRadius> radius, std::optional<ui::BoxShape> shape,
+                          std::optional<ui::Color> inkColor, bool onClick, bool onTapDown,
+                          bool onLongPress, bool onHover, std::optional<UrlRequest> url) {
+  std::weak_ptr<Control> weak = control;
+  ui::InkResponse::Args args{.child = std::move(child), .splashColor = inkColor};
+  if (onClick || onTapDown || url) {
+    args.onTap = [weak, onClick, url] {
+      if (url) openUrl(*url);
+      if (auto ctl = weak.lock(); ctl && onClick) ctl->triggerEvent("click");
+    };
+  }
+  if (onTapDown) {
+    args.onTapDown = [weak](const ui::TapDownDetails& d) {
+      if (auto ctl = weak.lock()) {
+        ctl->triggerEvent("tap_down", Value::map({{"k", pointerKindName(d.kind)},
+                                                  {"l", point(d.localPosition)},
+                                                  {"g", point(d.globalPosition)}}));
+      }
+    };
+  }
+  if (onLongPress) {
+    args.onLongPress = [weak] {
+      if (auto ctl = weak.lock()) ctl->triggerEvent("long_press");
+    };
+  }
+  if (onHover) {
+    args.onHover = [weak](bool entering) {
+      if (auto ctl = weak.lock()) ctl->triggerEvent("hover", Value(entering));
+    };
+  }
+  if (shape == ui::BoxShape::circle) {
+    args.customBorder = std::make_shared<const ui::CircleBorder>();
+  } else if (radius) {
+    args.customBorder =
+        std::make_shared<const ui::RoundedRectangleBorder>(ui::BorderSide::none(), *radius);
+  }
+  return ui::make<ui::InkWell>(std::move(args));
 }
 
 }  // namespace
@@ -70,6 +114,25 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
   bool hasUrl = url.has_value();
   bool interactive = onClick || onTapDown || onLongPress || onHover || hasUrl;
 
+  // The ink path: the ripple spreads over the background, under the content, clipped to the
+  // box's corners.
+  const bool ink = c.get<bool>("ink", false) && interactive && !c.disabled();
+  ui::WidgetRef inner = content;
+  if (ink) {
+    inner = ui::make<ui::Container>(ui::Container::Args{
+        .alignment = alignment,
+        .padding = padding ? std::optional<ui::EdgeInsetsGeometry>(*padding) : std::nullopt,
+        .child = content});
+    inner = inkResponse(control, inner, radius, parseBoxShape(c.get("shape")),
+                        parseColor(c.get("ink_color"), &theme), onClick, onTapDown, onLongPress,
+                        onHover, url);
+    inner = ui::make<ui::Material>(ui::Material::Args{
+        .type = ui::MaterialType::transparency, .borderRadius = radius, .child = inner});
+  }
+  const std::optional<ui::AlignmentGeometry> boxAlignment = ink ? std::nullopt : alignment;
+  const std::optional<ui::EdgeInsetsGeometry> boxPadding =
+      ink || !padding ? std::nullopt : std::optional<ui::EdgeInsetsGeometry>(*padding);
+
   ui::WidgetRef box;
   if (auto animation = parseAnimation(c.get("animate"))) {
     std::function<void()> onEnd;
@@ -80,31 +143,31 @@ ui::WidgetRef ContainerControl::buildControl(ui::BuildContext& context) const {
       };
     }
     box = ui::make<ui::AnimatedContainer>(ui::AnimatedContainer::Args{
-        .alignment = alignment,
-        .padding = padding ? std::optional<ui::EdgeInsetsGeometry>(*padding) : std::nullopt,
+        .alignment = boxAlignment,
+        .padding = boxPadding,
         .decoration = decoration,
         .foregroundDecoration = foreground,
         .width = width,
         .height = height,
         .margin = margin ? std::optional<ui::EdgeInsetsGeometry>(*margin) : std::nullopt,
         .clipBehavior = clip,
-        .child = content,
+        .child = inner,
         .animation = {animation->duration, animation->curve, std::move(onEnd)}});
   } else {
     box = ui::make<ui::Container>(ui::Container::Args{
-        .alignment = alignment,
-        .padding = padding ? std::optional<ui::EdgeInsetsGeometry>(*padding) : std::nullopt,
+        .alignment = boxAlignment,
+        .padding = boxPadding,
         .decoration = decoration,
         .foregroundDecoration = foreground,
         .width = width,
         .height = height,
         .margin = margin ? std::optional<ui::EdgeInsetsGeometry>(*margin) : std::nullopt,
         .clipBehavior = clip,
-        .child = content});
+        .child = inner});
   }
 
   // A disabled box shows itself but reacts to nothing.
-  if (interactive && !c.disabled()) {
+  if (interactive && !c.disabled() && !ink) {
     std::weak_ptr<Control> weak = control;
     // The whole box answers, also where nothing is painted (a box without a background).
     ui::GestureDetector::Args gestures{.behavior = ui::HitTestBehavior::opaque, .child = box};

@@ -1,12 +1,14 @@
 #include "client/src/controls/view_control.h"
 
 #include "client/src/routing/pop_confirmation.h"
+#include "client/src/utils/button_parsers.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/utils/plugin_method.h"
 #include "client/src/widgets/control_builders.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/screens.h"
 #include "client/src/widgets/scrollable_control.h"
+#include "toolkit/material/floating_action_button_location.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/binding.h"
@@ -27,6 +29,7 @@ struct ViewParts {
   ui::WidgetRef content = {};
   ui::WidgetRef appbar = {};
   ui::WidgetRef floatingButton = {};
+  ui::FloatingActionButtonLocation floatingButtonLocation = {};
   ui::WidgetRef bottomBar = {};
   ui::WidgetRef drawer = {};
   ui::WidgetRef endDrawer = {};
@@ -81,21 +84,34 @@ class ViewFrameState : public ui::State<ViewFrame> {
     ui::WidgetList body{ui::make<ui::Positioned>(ui::Positioned::Args{
         .left = 0, .top = 0, .right = 0, .bottom = 0, .child = parts.content})};
     if (page && isTopView(*page, *view)) addPageLayers(*page, body);
-    if (parts.floatingButton) {
-      body.push_back(ui::make<ui::Positioned>(
-          ui::Positioned::Args{.right = 16, .bottom = 16, .child = parts.floatingButton}));
-    }
 
+    // The bars report their heights as they are laid out, so that the floating button can sit
+    // on their edges.
     ui::WidgetList structure;
-    if (parts.appbar) structure.push_back(parts.appbar);
+    if (!parts.appbar) *topBarHeight_ = 0;
+    if (!parts.bottomBar) *bottomBarHeight_ = 0;
+    if (parts.appbar) structure.push_back(ui::make<ui::HeightProbe>(topBarHeight_, parts.appbar));
     structure.push_back(ui::make<ui::Expanded>(ui::make<ui::Stack>(
         ui::Stack::Args{.clipBehavior = ui::Clip::hardEdge, .children = std::move(body)})));
-    if (parts.bottomBar) structure.push_back(parts.bottomBar);
-    ui::WidgetRef result = ui::make<ui::Container>(
-        ui::Container::Args{.color = parts.background,
-                            .child = ui::make<ui::Column>(ui::Column::Args{
-                                .crossAxisAlignment = ui::CrossAxisAlignment::stretch,
-                                .children = std::move(structure)})});
+    if (parts.bottomBar) {
+      structure.push_back(ui::make<ui::HeightProbe>(bottomBarHeight_, parts.bottomBar));
+    }
+    ui::WidgetRef result = ui::make<ui::Column>(ui::Column::Args{
+        .crossAxisAlignment = ui::CrossAxisAlignment::stretch, .children = std::move(structure)});
+    if (parts.floatingButton) {
+      std::function<double()> bottomHeight;
+      if (parts.bottomBar) bottomHeight = [h = bottomBarHeight_] { return *h; };
+      result = ui::make<ui::Stack>(ui::Stack::Args{
+          .fit = ui::StackFit::expand,
+          .children = {result, ui::make<ui::FloatingActionButtonPositioner>(
+                                   ui::FloatingActionButtonPositioner::Args{
+                                       .location = parts.floatingButtonLocation,
+                                       .topBarHeight = [h = topBarHeight_] { return *h; },
+                                       .bottomBarHeight = std::move(bottomHeight),
+                                       .child = parts.floatingButton})}});
+    }
+    result = ui::make<ui::Container>(
+        ui::Container::Args{.color = parts.background, .child = std::move(result)});
 
     ui::WidgetList layers{result};
     addDrawer(layers, DrawerSide::start, parts.drawer);
@@ -252,6 +268,9 @@ class ViewFrameState : public ui::State<ViewFrame> {
   }
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The bars' heights as last laid out (0 without the bar), read by the floating button.
+  std::shared_ptr<double> topBarHeight_ = std::make_shared<double>(0.0);
+  std::shared_ptr<double> bottomBarHeight_ = std::make_shared<double>(0.0);
   std::weak_ptr<Control> listenedView_;
   Control::InvokeListenerId invokeListener_ = 0;
   struct Listened {
@@ -303,6 +322,7 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
     parts.appbar = ui::make<ControlWidget>(appbar);
   }
   parts.floatingButton = buildWidget(view, "floating_action_button");
+  if (parts.floatingButton) parts.floatingButtonLocation = getFloatingActionButtonLocation(view);
   parts.bottomBar = buildWidget(view, "navigation_bar");
   if (!parts.bottomBar) parts.bottomBar = buildWidget(view, "bottom_appbar");
   parts.drawer = drawerView(view, "drawer");

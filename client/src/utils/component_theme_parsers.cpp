@@ -9,8 +9,10 @@
 #include "client/src/extensions/time_parsers.h"
 #include "client/src/utils/border_parsers.h"
 #include "client/src/utils/box_parsers.h"
+#include "client/src/utils/button_parsers.h"
 #include "client/src/utils/color_parsers.h"
 #include "client/src/utils/geometry_parsers.h"
+#include "client/src/utils/mouse_parsers.h"
 #include "client/src/utils/text_style_parsers.h"
 #include "client/src/utils/widget_state_parsers.h"
 
@@ -43,13 +45,6 @@ constexpr std::array<EnumMember<ui::ProgressIndicatorStrokeCap>, 3> kProgressCap
     {{"butt", ui::ProgressIndicatorStrokeCap::butt},
      {"round", ui::ProgressIndicatorStrokeCap::round},
      {"square", ui::ProgressIndicatorStrokeCap::square}}};
-
-std::string lowerName(const Value& v) {
-  std::string s = v.toString();
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // Reads the keys of one component-theme map; every reader gives nothing for an absent key.
 struct Reader {
@@ -120,16 +115,13 @@ struct Reader {
     const Value& v = at(k);
     if (v.isNull()) return std::nullopt;
     if (hooks.mouseCursor) return hooks.mouseCursor(v);
-    return getWidgetStateProperty<ui::MouseCursorName>(
-        v, [](const Value& e) -> std::optional<ui::MouseCursorName> {
-          if (e.isNull()) return std::nullopt;
-          return lowerName(e);
-        });
+    return parseWidgetStateMouseCursor(v);
   }
   std::optional<ui::ButtonStyle> buttonStyle(std::string_view k) const {
     const Value& v = at(k);
-    if (v.isNull() || !hooks.buttonStyle) return std::nullopt;
-    return hooks.buttonStyle(v, theme);
+    if (v.isNull()) return std::nullopt;
+    if (hooks.buttonStyle) return hooks.buttonStyle(v, theme);
+    return parseButtonStyle(v, theme);
   }
   std::optional<ui::BoxDecorationPtr> decoration(std::string_view k) const {
     auto d = parseBoxDecoration(at(k), &theme);

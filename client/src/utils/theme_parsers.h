@@ -14,8 +14,8 @@
 namespace zorv {
 
 // Formats owned by other parsers (button and menu styles, mouse cursors, animation styles).
-// A theme key of such a format is skipped while its hook is unset, except mouse cursors
-// (read as lower-cased cursor names) and animation styles (durations only).
+// A theme key of such a format is skipped while its hook is unset, except button styles and
+// mouse cursors (read by their own parsers) and animation styles (durations only).
 struct ThemeParseHooks {
   std::function<std::optional<ui::ButtonStyle>(const Value&, const ui::ThemeData&)> buttonStyle;
   std::function<std::optional<ui::MenuStyle>(const Value&, const ui::ThemeData&)> menuStyle;

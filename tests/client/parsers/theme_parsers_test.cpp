@@ -129,7 +129,7 @@ TEST(ThemeParsers, ContextThemedComponentsStartFromTheContext) {
   EXPECT_EQ(t.dividerTheme.space, 1);
 }
 
-TEST(ThemeParsers, ButtonStylesComeThroughTheHook) {
+TEST(ThemeParsers, ButtonStylesComeThroughTheHookOrTheButtonStyleParser) {
   ThemeParseHooks hooks;
   hooks.buttonStyle = [](const Value& v, const ui::ThemeData&) {
     ui::ButtonStyle s;
@@ -141,7 +141,10 @@ TEST(ThemeParsers, ButtonStylesComeThroughTheHook) {
   const ui::ThemeData t = parseTheme(map, nullptr, Brightness::light, nullptr, hooks);
   ASSERT_TRUE(t.filledButtonTheme.style);
   EXPECT_EQ(t.filledButtonTheme.style->enableFeedback, false);
-  EXPECT_FALSE(parseTheme(map, nullptr, Brightness::light).filledButtonTheme.style);
+  // Without a hook, the buttons' own style parser reads the map.
+  const ui::ThemeData plain = parseTheme(map, nullptr, Brightness::light);
+  ASSERT_TRUE(plain.filledButtonTheme.style);
+  EXPECT_EQ(plain.filledButtonTheme.style->enableFeedback, false);
 }
 
 TEST(ThemeParsers, SmallEnumerations) {

@@ -185,7 +185,7 @@ bool holds(const TextSpan& tree, const TextSpan* span) {
 }
 
 // Rebuilt views hand over equal trees: what the paragraph points into must stay alive.
-TEST(RenderParagraph, AnIdenticalNewTreeKeepsTheSpansItsPlacementsPointInto) {
+TEST(RenderParagraph, AfterAnIdenticalNewTreeHitsLandInALiveTree) {
   auto target = std::make_shared<RecordingTarget>();
   auto make = [&] {
     TextSpan::Args tappable;
