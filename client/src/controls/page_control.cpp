@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "client/src/services/page_services.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/widgets/animation_parsers.h"
 #include "client/src/widgets/error_control.h"
@@ -65,6 +66,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
 
   void dispose() override {
     *alive_ = false;
+    services_.dispose();
     endConfirmation();
     widget().control()->removeInvokeMethodListener(invokeListener_);
     if (auto* binding = ui::WidgetsBinding::instance()) {
@@ -101,6 +103,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     const ControlPtr& page = widget().control();
     debugPrint("Page.build: " + std::to_string(page->id()));
     auto backend = ZorvBackendScope::of(context, /*listen=*/true);
+    services_.sync(backend, page);
     if (auto views = ZorvBackendScope::viewsOf(context)) views->scrollKeys.clear();
 
     std::string mode = lowerCase(page->get<std::string>("theme_mode", ""));
@@ -276,6 +279,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
   Control::InvokeListenerId confirmListener_ = 0;
   ui::Timer confirmTimer_;
   ViewStack views_;
+  PageServices services_;
   std::string route_ = "/";
   int keyboardHandler_ = 0;
   std::shared_ptr<const ui::GlobalKey> screenshotKey_ = ui::GlobalKey::create();
