@@ -22,7 +22,7 @@ APT_PACKAGES=(
   fonts-roboto fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick xclip
 )
 
 # Data-only packages from npm, pinned, into ./node_modules: the codec's test vectors and the
