@@ -30,6 +30,9 @@ struct WindowManager {
   guint movedTimer = 0;
   int lastX = 0, lastY = 0;
   bool positionKnown = false;
+  // A size asked for that X has not confirmed yet: placement uses it, since the window will
+  // have it by the time it is placed.
+  std::optional<std::pair<int, int>> pendingSize;
 
   // What GTK cannot be asked for afterwards, kept as set.
   double minWidth = 0, minHeight = 0, maxWidth = -1, maxHeight = -1, aspectRatio = 0;
@@ -58,6 +61,13 @@ struct WindowManager {
     ambrel_plugin_registrar_send_to_app(registrar.get(), "window_manager/events",
                                         reinterpret_cast<const uint8_t*>(buffer.data()),
                                         buffer.size(), nullptr, nullptr);
+  }
+
+  std::pair<int, int> placedSize() {
+    if (pendingSize) return *pendingSize;
+    int width = 0, height = 0;
+    gtk_window_get_size(window(), &width, &height);
+    return {width, height};
   }
 
   void applyGeometryHints() {
@@ -168,6 +178,10 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
           return G_SOURCE_REMOVE;
         },
         wm);
+  }
+  if (wm->pendingSize && wm->pendingSize->first == event->width &&
+      wm->pendingSize->second == event->height) {
+    wm->pendingSize.reset();
   }
   wm->lastX = event->x;
   wm->lastY = event->y;
@@ -371,20 +385,18 @@ void addStateMethods(MethodTable& methods, const std::shared_ptr<WindowManager>&
   simple("setBadgeLabel", [](GtkWindow*, const msgpack::object&) {});
   simple("setHasShadow", [](GtkWindow*, const msgpack::object&) {});
   simple("setProgressBar", [](GtkWindow*, const msgpack::object&) {});
-  simple("setAlignment", [](GtkWindow* w, const msgpack::object& args) {
+  simple("setAlignment", [wm](GtkWindow* w, const msgpack::object& args) {
     double ax = numberArg(args, "x").value_or(0), ay = numberArg(args, "y").value_or(0);
     GdkRectangle area{};
     if (!pointerMonitorArea(w, area)) throw std::runtime_error("No monitor to align on");
-    int width = 0, height = 0;
-    gtk_window_get_size(w, &width, &height);
+    auto [width, height] = wm->placedSize();
     gtk_window_move(w, area.x + static_cast<int>((area.width - width) * (ax + 1) / 2),
                     area.y + static_cast<int>((area.height - height) * (ay + 1) / 2));
   });
-  simple("center", [](GtkWindow* w, const msgpack::object&) {
+  simple("center", [wm](GtkWindow* w, const msgpack::object&) {
     GdkRectangle area{};
     if (!pointerMonitorArea(w, area)) throw std::runtime_error("No monitor to centre on");
-    int width = 0, height = 0;
-    gtk_window_get_size(w, &width, &height);
+    auto [width, height] = wm->placedSize();
     gtk_window_move(w, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   });
   simple("startDragging", [wm](GtkWindow* w, const msgpack::object&) {
@@ -507,6 +519,7 @@ extern "C" void window_manager_plugin_register_with_registrar(AmbrelPluginRegist
         return;
       }
       gtk_window_resize(w, newWidth, newHeight);
+      if (newWidth != width || newHeight != height) wm->pendingSize = {newWidth, newHeight};
     }
     respondNil(call);
   };

@@ -73,17 +73,17 @@ class ClipboardTest : public ::testing::Test {
         },
         &result);
     EXPECT_TRUE(host->runUntil([&] { return result.done; }));
-    if (input) {
-      // The foreground xclip exits once its background copy owns the selection.
-      bool exited = false;
-      g_subprocess_wait_async(
-          process, nullptr,
-          [](GObject*, GAsyncResult*, gpointer flag) { *static_cast<bool*>(flag) = true; },
-          &exited);
-      EXPECT_TRUE(host->runUntil([&] { return exited; }));
-    }
     if (stdinBytes) g_bytes_unref(stdinBytes);
     g_object_unref(process);
+    if (input) {
+      // xclip serves from a background copy that takes the selection a moment later: done
+      // once xclip itself reads back what it was given.
+      std::vector<std::string> readBack;
+      for (const auto& a : args) readBack.push_back(a == "-i" ? "-o" : a);
+      bool owned = false;
+      for (int attempt = 0; attempt < 200 && !owned; ++attempt) owned = xclip(readBack) == *input;
+      EXPECT_TRUE(owned) << "xclip did not take the clipboard";
+    }
     return result.out;
   }
 
