@@ -173,8 +173,10 @@ ui::Future<Value> FilePickerService::pickFiles(ValueMap args) {
   bool withData = args.get("with_data").isBool() && args.get("with_data").asBool();
   ValueMap request = chooserArgs(args);
   request.set("multiple", multiple);
-  Value chosen =
-      co_await callPluginMethod(kChannel, "pickFiles", Value(std::make_shared<ValueMap>(request)));
+  // Temporaries stay out of co_await expressions: GCC 12 mishandles them in coroutines.
+  auto choosing =
+      callPluginMethod(kChannel, "pickFiles", Value(std::make_shared<ValueMap>(request)));
+  Value chosen = co_await choosing;
   ValueList result;
   if (!chosen.isList() || chosen.asList()->empty()) co_return Value::list();
   std::vector<PickedFile> files;
@@ -203,8 +205,9 @@ ui::Future<Value> FilePickerService::saveFile(ValueMap args) {
   auto keep = shared_from_this();
   ValueMap request = chooserArgs(args);
   request.set("file_name", args.get("file_name"));
-  Value chosen =
-      co_await callPluginMethod(kChannel, "saveFile", Value(std::make_shared<ValueMap>(request)));
+  auto choosing =
+      callPluginMethod(kChannel, "saveFile", Value(std::make_shared<ValueMap>(request)));
+  Value chosen = co_await choosing;
   const Value& bytes = args.get("src_bytes");
   if (chosen.isString() && bytes.isBytes() && !bytes.asBytes().empty()) {
     std::ofstream out(chosen.asString(), std::ios::binary | std::ios::trunc);
@@ -224,7 +227,8 @@ void FilePickerService::sendProgress(const std::string& fileName, Value progress
 ui::Future<void> FilePickerService::uploadAll(ValueList entries) {
   auto keep = shared_from_this();
   // The uploads run after the call has been answered.
-  co_await ui::delay(ui::Duration::zero());
+  auto later = ui::delay(ui::Duration::zero());
+  co_await later;
   for (const Value& entry : entries) {
     if (!active() || !picked_) co_return;
     static const ValueMap kEmpty;
@@ -253,7 +257,9 @@ ui::Future<void> FilePickerService::uploadAll(ValueList entries) {
       const Value& method = e.get("method");
       if (!url.isString()) throw std::runtime_error("\"upload_url\" must be a text");
       if (!method.isString()) throw std::runtime_error("\"method\" must be a text");
-      co_await uploadOne(*file, resolveUploadUrl(url.asString(), pageAddress()), method.asString());
+      auto uploading =
+          uploadOne(*file, resolveUploadUrl(url.asString(), pageAddress()), method.asString());
+      co_await uploading;
       if (picked_) {
         std::erase_if(*picked_, [&](const PickedFile& f) { return f.path == file->path; });
       }
@@ -279,18 +285,19 @@ ui::Future<void> FilePickerService::uploadOne(PickedFile file, std::string url,
   std::weak_ptr<ZorvService> weak = keep;
   std::string name = file.name;
   std::int64_t size = file.size;
-  UploadResult result = co_await sendFile(
-      url, method, file.path, file.size, [progress, weak, name, size](std::size_t chunk) {
-        auto service = std::static_pointer_cast<FilePickerService>(weak.lock());
-        if (!service) return;
-        progress->sent += static_cast<std::int64_t>(chunk);
-        double value = size > 0 ? static_cast<double>(progress->sent) / size : 1.0;
-        progress->last = value;
-        if (value >= progress->threshold) {
-          progress->threshold += 0.1;
-          if (value != 1.0) service->sendProgress(name, Value(value), Value());
-        }
-      });
+  std::function<void(std::size_t)> onChunk = [progress, weak, name, size](std::size_t chunk) {
+    auto service = std::static_pointer_cast<FilePickerService>(weak.lock());
+    if (!service) return;
+    progress->sent += static_cast<std::int64_t>(chunk);
+    double value = size > 0 ? static_cast<double>(progress->sent) / size : 1.0;
+    progress->last = value;
+    if (value >= progress->threshold) {
+      progress->threshold += 0.1;
+      if (value != 1.0) service->sendProgress(name, Value(value), Value());
+    }
+  };
+  auto sending = sendFile(url, method, file.path, file.size, std::move(onChunk));
+  UploadResult result = co_await sending;
   if (size == 0) progress->last = 1.0;
   if (result.status >= 200 && result.status <= 204) {
     sendProgress(file.name, Value(progress->last), Value());

@@ -139,7 +139,8 @@ ui::Future<void> WindowService::runUpdate(ui::Future<void> previous) {
   } catch (...) {
     // A failed update does not hold up the next one.
   }
-  co_await ready_.future();
+  auto ready = ready_.future();
+  co_await ready;
   if (disposed_) co_return;
   try {
     co_await applyProperties();
@@ -555,7 +556,8 @@ ui::Future<Value> WindowService::center() {
   } catch (...) {
   }
   if (state_.visible) {
-    co_return co_await operation("center()", "center");
+    auto centring = operation("center()", "center");
+    co_return co_await centring;
   }
   pendingAlignment_.reset();
   pendingCenter_ = true;
