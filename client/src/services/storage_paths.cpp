@@ -13,9 +13,10 @@ ui::Future<Value> StoragePaths::call(const std::string& method, const ValueMap&)
   if (method == "get_application_support_directory") {
     return ui::readyFuture(Value(dirs.applicationSupport));
   }
-  if (method == "get_temporary_directory") return ui::readyFuture(Value(dirs.temporary));
+  if (method == "get_temporary_directory") return ui::readyFuture(Value(temporaryDirectory()));
   if (method == "get_downloads_directory") {
-    return ui::readyFuture(dirs.downloads ? Value(*dirs.downloads) : Value());
+    auto downloads = downloadsDirectory();
+    return ui::readyFuture(downloads ? Value(*downloads) : Value());
   }
   if (method == "get_external_cache_directories" || method == "get_external_storage_directories" ||
       method == "get_library_directory" || method == "get_external_storage_directory") {

@@ -52,10 +52,16 @@ UserDirectories UserDirectories::forCurrentUser() {
   dirs.applicationSupport = baseDirectory("XDG_DATA_HOME", ".local/share") + "/" + kApplicationId;
   dirs.applicationCache = baseDirectory("XDG_CACHE_HOME", ".cache") + "/" + kApplicationId;
   dirs.documents = userDirectory("DOCUMENTS").value_or(homeDirectory() + "/Documents");
-  dirs.temporary = g_get_tmp_dir();
-  dirs.downloads = userDirectory("DOWNLOAD");
   dirs.packageName = kApplicationId;
   return dirs;
+}
+
+std::string temporaryDirectory() {
+  return g_get_tmp_dir();
+}
+
+std::optional<std::string> downloadsDirectory() {
+  return userDirectory("DOWNLOAD");
 }
 
 }  // namespace zorv

@@ -15,18 +15,20 @@ struct UserDirectories {
   std::string applicationSupport;  // unpacked application, preferences
   std::string applicationCache;    // console log, temporary files
   std::string documents;           // the program's data directory lives below it
-  std::string temporary;
-  std::optional<std::string> downloads;  // none when the desktop names no such directory
   std::string packageName;
 
   // XDG data home / id, XDG cache home / id, the documents directory (~/Documents when the
-  // desktop names none), the system's temporary directory, the XDG download directory, and
-  // the id as package name. HOME and the XDG settings are read afresh on
+  // desktop names none), and the id as package name. HOME and the XDG settings are read afresh on
   // every call.
   static UserDirectories forCurrentUser();
 
   // The Python program's console log: the cache directory / "console.log".
   std::string consoleLogFilename() const { return applicationCache + "/console.log"; }
 };
+
+// The system's temporary directory.
+std::string temporaryDirectory();
+// The XDG download directory; none when the desktop names no such directory.
+std::optional<std::string> downloadsDirectory();
 
 }  // namespace zorv
