@@ -79,12 +79,16 @@ bool PluginHost::runUntil(const std::function<bool()>& done, int seconds) {
         return G_SOURCE_REMOVE;
       },
       &expired);
+  // Wakes the loop now and then for conditions that are no GLib event (a file written by
+  // another process).
+  guint ticker = g_timeout_add(
+      20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!expired) {
     clock.flush();
     if (done()) break;
-    // Short blocking waits: work posted to the clock by a GLib callback is flushed soon.
     g_main_context_iteration(nullptr, TRUE);
   }
+  g_source_remove(ticker);
   if (!expired) g_source_remove(guard);
   return done();
 }
