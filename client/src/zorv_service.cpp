@@ -29,7 +29,10 @@ void MethodService::init() {
         if (!self || !self->active()) return ui::failedFuture<Value>("The service is gone");
         static const ValueMap kNoArgs;
         const ValueMap& map = args.isMap() ? *args.asMap() : kNoArgs;
-        debugPrint(self->name_ + "." + method + "(" + (args.isNull() ? "" : args.toString()) + ")");
+        if (debugPrintEnabled()) {
+          debugPrint(self->name_ + "." + method + "(" +
+                     (args.isNull() ? "" : self->printedArgs(method, map)) + ")");
+        }
         try {
           return self->call(method, map);
         } catch (const std::exception& e) {
@@ -47,6 +50,10 @@ void MethodService::dispose() {
   debugPrint(name_ + "(" + std::to_string(control()->id()) + ").dispose()");
   if (listener_) control()->removeInvokeMethodListener(listener_);
   listener_ = 0;
+}
+
+std::string MethodService::printedArgs(const std::string&, const ValueMap& args) const {
+  return Value(std::make_shared<ValueMap>(args)).toString();
 }
 
 ui::Future<Value> MethodService::unknownMethod(const std::string& method) const {

@@ -54,6 +54,9 @@ class MethodService : public ZorvService {
   // Answers one call. `args` is the argument map (empty when the call had none).
   virtual ui::Future<Value> call(const std::string& method, const ValueMap& args) = 0;
   ui::Future<Value> unknownMethod(const std::string& method) const;
+  // The arguments as the call's diagnostic line shows them. Services whose arguments may hold
+  // secrets (clipboard text, preference values, request headers) show their shape instead.
+  virtual std::string printedArgs(const std::string& method, const ValueMap& args) const;
   const std::string& serviceName() const { return name_; }
   // False once disposed: asynchronous work that ends later checks it before touching state.
   bool active() const { return listener_ != 0; }

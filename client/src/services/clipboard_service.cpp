@@ -44,6 +44,15 @@ ui::Future<Value> setFiles(const ValueMap& args) {
 
 }  // namespace
 
+std::string ClipboardService::printedArgs(const std::string& method, const ValueMap& args) const {
+  // What users copy includes passwords: the text itself is not printed.
+  const Value& data = args.get("data");
+  if (method == "set" && data.isString()) {
+    return "{data: <" + std::to_string(data.asString().size()) + " bytes of text>}";
+  }
+  return MethodService::printedArgs(method, args);
+}
+
 ui::Future<Value> ClipboardService::call(const std::string& method, const ValueMap& args) {
   if (method == "set") {
     const Value& data = args.get("data");

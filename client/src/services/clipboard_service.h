@@ -14,6 +14,7 @@ class ClipboardService : public MethodService {
 
  protected:
   ui::Future<Value> call(const std::string& method, const ValueMap& args) override;
+  std::string printedArgs(const std::string& method, const ValueMap& args) const override;
 };
 
 }  // namespace zorv

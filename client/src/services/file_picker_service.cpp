@@ -81,6 +81,8 @@ ui::Future<UploadResult> sendFile(const std::string& url, const std::string& met
     done.fail("Cannot read " + path + ": " + text);
     return done.future();
   }
+  // The file goes to the address the program gave and nowhere else: no redirects.
+  soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
   soup_message_set_request_body(message, "application/octet-stream", G_INPUT_STREAM(stream), size);
   g_object_unref(stream);
   struct Pending {

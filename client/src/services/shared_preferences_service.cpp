@@ -14,6 +14,17 @@ std::string keyOf(const ValueMap& args) {
 
 }  // namespace
 
+std::string SharedPreferencesService::printedArgs(const std::string& method,
+                                                  const ValueMap& args) const {
+  // Stored values are often tokens: their kind is printed, not the value.
+  if (method == "set" && args.contains("value")) {
+    ValueMap shown = args;
+    shown.set("value", "<" + std::string(args.get("value").kindName()) + ">");
+    return Value(std::make_shared<ValueMap>(shown)).toString();
+  }
+  return MethodService::printedArgs(method, args);
+}
+
 ui::Future<Value> SharedPreferencesService::call(const std::string& method, const ValueMap& args) {
   if (method == "set") {
     store_.set(keyOf(args), args.get("value"));

@@ -16,6 +16,7 @@ class SharedPreferencesService : public MethodService {
 
  protected:
   ui::Future<Value> call(const std::string& method, const ValueMap& args) override;
+  std::string printedArgs(const std::string& method, const ValueMap& args) const override;
 
  private:
   PreferenceStore store_;

@@ -66,6 +66,21 @@ std::string_view launchModeName(LaunchMode mode) {
   return "platformDefault";
 }
 
+std::string UrlLauncherService::printedArgs(const std::string& method, const ValueMap& args) const {
+  // Request headers carry credentials: only their names are printed.
+  const Value& config = args.get("web_view_configuration");
+  if (!config.isMap() || !config.asMap()->get("headers").isMap()) {
+    return MethodService::printedArgs(method, args);
+  }
+  auto shownConfig = std::make_shared<ValueMap>(*config.asMap());
+  auto names = std::make_shared<ValueMap>();
+  for (const auto& [name, value] : *config.asMap()->get("headers").asMap()) names->set(name, "***");
+  shownConfig->set("headers", Value(names));
+  ValueMap shown = args;
+  shown.set("web_view_configuration", Value(shownConfig));
+  return Value(std::make_shared<ValueMap>(shown)).toString();
+}
+
 void UrlLauncherService::init() {
   MethodService::init();
   previousOpener_ = setUrlOpener([](const UrlRequest& request) {

@@ -39,6 +39,7 @@ class UrlLauncherService : public MethodService {
 
  protected:
   ui::Future<Value> call(const std::string& method, const ValueMap& args) override;
+  std::string printedArgs(const std::string& method, const ValueMap& args) const override;
 
  private:
   std::optional<UrlOpener> previousOpener_;

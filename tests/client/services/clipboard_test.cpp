@@ -7,6 +7,7 @@
 #include <gio/gio.h>
 
 #include "client/src/services/clipboard_service.h"
+#include "client/src/utils/debug_print.h"
 #include "support/plugin_host.h"
 
 namespace zorv {
@@ -124,7 +125,16 @@ class ClipboardTest : public ::testing::Test {
 };
 
 TEST_F(ClipboardTest, TextBothWays) {
-  EXPECT_TRUE(call("set", Value::map({{"data", "hello from ambrel ✓"}})).isNull());
+  std::vector<std::string> lines;
+  {
+    ScopedDebugPrintHook hook([&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_TRUE(call("set", Value::map({{"data", "hello from ambrel ✓"}})).isNull());
+  }
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "ClipboardService.set({data: <21 bytes of text>})"),
+      lines.end())
+      << "copied text may be a password: only its size is printed; printed: "
+      << ::testing::PrintToString(lines);
   EXPECT_EQ(xclip({"-o"}), "hello from ambrel ✓");
 
   xclip({"-i"}, std::string("typed elsewhere"));

@@ -11,6 +11,7 @@
 
 #include "client/src/services/preference_store.h"
 #include "client/src/services/shared_preferences_service.h"
+#include "client/src/utils/debug_print.h"
 #include "toolkit/foundation/clock.h"
 
 namespace zorv {
@@ -126,6 +127,8 @@ TEST_F(PreferencesTest, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
 TEST_F(PreferencesTest, TheServiceAnswersCallsWithTheStore) {
   ui::ManualClock clock;
   ui::ScopedClock scoped(clock);
+  std::vector<std::string> lines;
+  ScopedDebugPrintHook hook([&](std::string_view line) { lines.emplace_back(line); });
   auto control = Control::fromMap(ValueMap{{"_c", "SharedPreferences"}, {"_i", 5}}, nullptr);
   auto service = std::make_shared<SharedPreferencesService>(control, path);
   service->init();
@@ -135,6 +138,13 @@ TEST_F(PreferencesTest, TheServiceAnswersCallsWithTheStore) {
     EXPECT_TRUE(f.isReady());
     return f.hasError() ? "error: " + f.errorMessage() : f.get().toString();
   };
+  EXPECT_EQ(call("set", Value::map({{"key", "token"}, {"value", "s3cr3t"}})), "true");
+  EXPECT_EQ(call("remove", Value::map({{"key", "token"}})), "true");
+  // The service's own line shows the value's kind only.
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "SharedPreferencesService.set({key: token, value: <String>})"),
+            lines.end())
+      << ::testing::PrintToString(lines);
   EXPECT_EQ(call("set", Value::map({{"key", "n"}, {"value", 2.5}})), "true");
   EXPECT_EQ(call("get", Value::map({{"key", "n"}})), "2.5");
   EXPECT_EQ(call("contains_key", Value::map({{"key", "m"}})), "false");
