@@ -7,6 +7,8 @@ The path "/fail" answers 500 with the body "nope".
 import http.server
 import os
 import sys
+import threading
+import time
 
 DIR = sys.argv[1]
 
@@ -34,6 +36,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def exit_with_parent(parent):
+    # A test that crashes never stops its server: it ends when the test's process is gone.
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
+threading.Thread(target=exit_with_parent, args=(os.getppid(),), daemon=True).start()
 server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()
