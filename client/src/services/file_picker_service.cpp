@@ -180,7 +180,11 @@ ui::Future<Value> FilePickerService::pickFiles(ValueMap args) {
       callPluginMethod(kChannel, "pickFiles", Value(std::make_shared<ValueMap>(request)));
   Value chosen = co_await choosing;
   ValueList result;
-  if (!chosen.isList() || chosen.asList()->empty()) co_return Value::list();
+  if (!chosen.isList() || chosen.asList()->empty()) {
+    // After a cancel there is nothing to upload, not the files of an earlier pick.
+    picked_.reset();
+    co_return Value::list();
+  }
   std::vector<PickedFile> files;
   for (const Value& path : *chosen.asList()) {
     if (!path.isString()) continue;

@@ -203,6 +203,7 @@ TEST_F(FilePickerTest, FailuresArriveAsEvents) {
 }
 
 TEST_F(FilePickerTest, ACancelledPickReturnsNothingAndUploadsNothing) {
+  pick({makeFile("earlier.txt", 5)});
   g_chosen = Value();
   EXPECT_EQ(call("pick_files", Value::map({{"allow_multiple", false}})).toString(), "[]");
   EXPECT_TRUE(
