@@ -19,7 +19,9 @@ class ClipboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!PluginHost::available()) GTEST_SKIP() << "no X display";
-    if (!g_find_program_in_path("xclip")) GTEST_SKIP() << "xclip is not installed";
+    gchar* xclip = g_find_program_in_path("xclip");
+    g_free(xclip);
+    if (!xclip) GTEST_SKIP() << "xclip is not installed";
     host = std::make_unique<PluginHost>(clock);
     control = Control::fromMap(ValueMap{{"_c", "Clipboard"}, {"_i", 9}}, nullptr);
     service = std::make_shared<ClipboardService>(control);

@@ -45,6 +45,7 @@ TEST(UrlLauncherTest, HandlersAnswerAndReceiveLaunches) {
   env = g_environ_setenv(env, "XDG_DATA_HOME", (dir + "/data").c_str(), TRUE);
   env = g_environ_setenv(env, "XDG_CONFIG_HOME", (dir + "/config").c_str(), TRUE);
   env = g_environ_setenv(env, kChildVariable, dir.c_str(), TRUE);
+  env = g_environ_setenv(env, "NO_AT_BRIDGE", "1", TRUE);  // no accessibility bus in tests
   const char* argv[] = {"/proc/self/exe", "--gtest_filter=UrlLauncherChild.*", nullptr};
   gchar* out = nullptr;
   gint status = 0;
