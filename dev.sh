@@ -22,7 +22,7 @@ APT_PACKAGES=(
   fonts-roboto fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick xclip
 )
 
 # Data-only packages from npm, pinned, into ./node_modules: the codec's test vectors and the
@@ -92,7 +92,7 @@ SANITIZED_SUITES=(
   toolkit_animation_tests toolkit_gestures_tests toolkit_widgets_tests toolkit_material_tests
   toolkit_cupertino_tests
   client_protocol_tests client_session_tests client_launcher_tests client_parsers_tests
-  client_frame_tests client_icons_tests plugins_tests
+  client_frame_tests client_icons_tests client_services_tests plugins_tests
 )
 
 build_sanitized() {

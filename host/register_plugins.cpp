@@ -1,6 +1,7 @@
 #include "host/register_plugins.h"
 
 #include "plugins/clipboard/clipboard_plugin.h"
+#include "plugins/file_chooser/file_chooser_plugin.h"
 #include "plugins/kestrum_linux/kestrum_linux_plugin.h"
 #include "plugins/screen_retriever/screen_retriever_plugin.h"
 #include "plugins/url_launcher/url_launcher_plugin.h"
@@ -26,6 +27,10 @@ void register_plugins(AmbrelPluginRegistry* registry) {
   AmbrelPluginRegistrar* front =
       ambrel_plugin_registry_get_registrar_for_plugin(registry, "WindowToFrontPlugin");
   window_to_front_plugin_register_with_registrar(front);
+  // After the six of the desktop shell: the file chooser of the file picker service.
+  AmbrelPluginRegistrar* files =
+      ambrel_plugin_registry_get_registrar_for_plugin(registry, "FileChooserPlugin");
+  file_chooser_plugin_register_with_registrar(files);
 
   ambrel_plugin_registrar_unref(clipboard);
   ambrel_plugin_registrar_unref(screen);
@@ -33,4 +38,5 @@ void register_plugins(AmbrelPluginRegistry* registry) {
   ambrel_plugin_registrar_unref(urls);
   ambrel_plugin_registrar_unref(windows);
   ambrel_plugin_registrar_unref(front);
+  ambrel_plugin_registrar_unref(files);
 }

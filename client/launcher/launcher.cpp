@@ -136,7 +136,7 @@ ui::Future<std::string> Launcher::prepareApp() {
     auto& env = environmentVariables();
     env.putIfAbsent("ZORV_APP_STORAGE_DATA", dataDir);
     env.putIfAbsent("ZORV_APP_STORAGE_TEMP", dirs.applicationCache);
-    outLogFilename_ = dirs.applicationCache + "/console.log";
+    outLogFilename_ = dirs.consoleLogFilename();
     env.putIfAbsent("ZORV_APP_CONSOLE", outLogFilename_);
     env.putIfAbsent("ZORV_PLATFORM", "linux");
     pageUrl_ = "zorv_" + std::to_string(platform_.pid) + ".sock";

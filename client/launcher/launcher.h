@@ -15,7 +15,7 @@
 #include "client/launcher/desktop_window.h"
 #include "client/launcher/environment_map.h"
 #include "client/launcher/python_runner.h"
-#include "client/launcher/user_directories.h"
+#include "client/src/services/user_directories.h"
 #include "toolkit/foundation/future.h"
 
 namespace zorv {

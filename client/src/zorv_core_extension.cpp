@@ -14,6 +14,12 @@
 #include "client/src/controls/stack_control.h"
 #include "client/src/controls/text_control.h"
 #include "client/src/controls/view_control.h"
+#include "client/src/services/clipboard_service.h"
+#include "client/src/services/file_picker_service.h"
+#include "client/src/services/shared_preferences_service.h"
+#include "client/src/services/storage_paths.h"
+#include "client/src/services/url_launcher_service.h"
+#include "client/src/services/window_service.h"
 
 namespace zorv {
 
@@ -44,6 +50,26 @@ const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRen
       {"ViewControl", &make<ViewControl>},
   };
   return renderers;
+}
+
+template <class S>
+std::shared_ptr<ZorvService> makeService(const std::shared_ptr<Control>& control) {
+  return std::make_shared<S>(control);
+}
+
+using ServiceFactory = std::shared_ptr<ZorvService> (*)(const std::shared_ptr<Control>&);
+
+// The services built so far, by control type name.
+const std::unordered_map<std::string_view, ServiceFactory>& builtServices() {
+  static const std::unordered_map<std::string_view, ServiceFactory> services{
+      {"Clipboard", &makeService<ClipboardService>},
+      {"FilePicker", &makeService<FilePickerService>},
+      {"SharedPreferences", &makeService<SharedPreferencesService>},
+      {"StoragePaths", &makeService<StoragePaths>},
+      {"UrlLauncher", &makeService<UrlLauncherService>},
+      {"Window", &makeService<WindowService>},
+  };
+  return services;
 }
 
 }  // namespace
@@ -197,6 +223,13 @@ ui::WidgetRef ZorvCoreExtension::createWidget(ui::KeyRef key,
   auto it = byType_.find(control->type());
   if (it == byType_.end() || !it->second.factory) return nullptr;
   return it->second.factory(std::move(key), control);
+}
+
+std::shared_ptr<ZorvService> ZorvCoreExtension::createService(
+    const std::shared_ptr<Control>& control) {
+  const auto& services = builtServices();
+  auto it = services.find(control->type());
+  return it == services.end() ? nullptr : it->second(control);
 }
 
 std::string_view ZorvCoreExtension::rendererName(std::string_view type) const {

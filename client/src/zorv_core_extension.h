@@ -1,7 +1,7 @@
 #pragma once
 
 // The built-in extension: every control type name of the framework mapped to its renderer
-// (and, later, every service type name to its service). Look-ups are by exact type name.
+// and every service type name to its service. Look-ups are by exact type name.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,8 @@ class ZorvCoreExtension : public ZorvExtension {
   static ZorvCoreExtension& instance();
 
   ui::WidgetRef createWidget(ui::KeyRef key, const std::shared_ptr<Control>& control) override;
+  // The built-in service for a service control's type name, or null.
+  std::shared_ptr<ZorvService> createService(const std::shared_ptr<Control>& control) override;
 
   // Every built-in type name with the renderer class that serves it, in table order.
   static const std::vector<std::pair<std::string_view, std::string_view>>& typeTable();

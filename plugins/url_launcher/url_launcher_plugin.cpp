@@ -1,4 +1,6 @@
-// Channel "url_launcher": opens URLs with the desktop's default handler.
+// Channel "url_launcher": opens URLs with the desktop's default handler. There is no in-app
+// web view on this desktop: the in-app modes open the desktop's browser too, and only for
+// web addresses, and closing an in-app view is not offered.
 
 #include "plugins/url_launcher/url_launcher_plugin.h"
 
@@ -48,7 +50,13 @@ void launch(AmbrelMethodCall* call, const msgpack::object& args) {
     respondError(call, "bad_args", "Not a URL: " + *url);
     return;
   }
+  std::string mode = textArg(args, "mode").value_or("platformDefault");
+  bool web = g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0;
   g_free(scheme);
+  if ((mode == "inAppWebView" || mode == "inAppBrowserView") && !web) {
+    respondError(call, "bad_args", "Only http and https URLs open in an in-app view: " + *url);
+    return;
+  }
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url->c_str(), nullptr, &error)) {
     std::string message = error ? error->message : "unknown error";
@@ -59,8 +67,16 @@ void launch(AmbrelMethodCall* call, const msgpack::object& args) {
   respondValue(call, true);
 }
 
+// Which launch modes this desktop carries out as asked: its default handler, which is an
+// external application. The in-app modes are only approximated by the browser.
+void supportsMode(AmbrelMethodCall* call, const msgpack::object& args) {
+  std::string mode = textArg(args, "mode").value_or("platformDefault");
+  respondValue(call, mode == "platformDefault" || mode == "externalApplication");
+}
+
 }  // namespace
 
 extern "C" void url_launcher_plugin_register_with_registrar(AmbrelPluginRegistrar* registrar) {
-  serveChannel(registrar, "url_launcher", {{"canLaunch", canLaunch}, {"launch", launch}});
+  serveChannel(registrar, "url_launcher",
+               {{"canLaunch", canLaunch}, {"launch", launch}, {"supportsMode", supportsMode}});
 }

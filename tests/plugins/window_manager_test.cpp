@@ -75,7 +75,7 @@ TEST_F(WindowManagerTest, ReadyOnlyOnceRealizedAndSizedThenShowsAndReports) {
                    pk.pack(-5);
                  }),
             "[false,\"bad_args\",\"The window size must be positive\"]");
-  EXPECT_EQ(call("maximize").rfind("[false,\"not_implemented\"", 0), 0u);
+  EXPECT_EQ(call("fly").rfind("[false,\"not_implemented\"", 0), 0u);
 }
 
 TEST_F(WindowManagerTest, ReadyWhileHiddenOnceTheViewHasASize) {

@@ -173,7 +173,7 @@ class InkResponseState : public TickerProviderState<InkResponse> {
 
     ActionMap actions;
     if (enabled && a.onTap) {
-      actions.insert(actionFor<ActivateIntent>([this](const ActivateIntent&) { activate(); }));
+      actions.insert(actionFor<ActivateIntent>([this](const ActivateIntent&) { activateByKey(); }));
     }
     return make<Actions>(std::move(actions), child);
   }
@@ -299,7 +299,7 @@ class InkResponseState : public TickerProviderState<InkResponse> {
   }
 
   // Enter or Space on the focused response: a splash from the middle, then the tap.
-  void activate() {
+  void activateByKey() {
     const Size size = boxSize();
     startSplash(Offset(size.width / 2, size.height / 2));
     releaseSplash();

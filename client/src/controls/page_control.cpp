@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "client/src/services/page_services.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/utils/image_sources.h"
 #include "client/src/widgets/animation_parsers.h"
@@ -94,6 +95,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
 
   void dispose() override {
     *alive_ = false;
+    services_.dispose();
     widget().control()->removeInvokeMethodListener(invokeListener_);
     if (auto* binding = ui::WidgetsBinding::instance()) {
       binding->removeObserver(this);
@@ -117,6 +119,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     const ControlPtr& page = widget().control();
     debugPrint("Page.build: " + std::to_string(page->id()));
     auto backend = ZorvBackendScope::of(context, /*listen=*/true);
+    services_.sync(backend, page);
     if (auto views = ZorvBackendScope::viewsOf(context)) views->scrollKeys.clear();
 
     // Only English texts ship with the components, so the configuration changes no text;
@@ -386,6 +389,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
   std::vector<Locale> locales_;
   std::shared_ptr<const ui::GlobalKey> navigatorKey_ = ui::GlobalKey::create();
   ViewStack views_;
+  PageServices services_;
   std::string route_ = "/";
   int keyboardHandler_ = 0;
   std::shared_ptr<const ui::GlobalKey> screenshotKey_ = ui::GlobalKey::create();

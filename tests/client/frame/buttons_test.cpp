@@ -355,5 +355,18 @@ TEST(ButtonControls, EachRendererSendsItsOwnEvents) {
   EXPECT_EQ(names(events, 12), (std::vector<std::string>{"click", "click"}));
 }
 
+// A theme change moves the views to a new place in the tree (their state travels with their
+// keys); a button that moves must not take that for a press.
+TEST(ButtonControl, MovingWithTheViewsIsNoPress) {
+  FrameHarness h;
+  h.show({control("FilledButton", 10, {{"content", "A"}, {"on_click", true}}),
+          control("IconButton", 11, {{"icon", 0x10000}, {"on_click", true}})});
+  h.setProperty(1, "theme_mode", "dark");
+  h.pump(std::chrono::seconds(1));
+  EXPECT_TRUE(h.events("click").empty());
+  h.tester.tapAt(h.rectOf(10).center());
+  EXPECT_EQ(h.events("click").size(), 1u);
+}
+
 }  // namespace
 }  // namespace zorv
