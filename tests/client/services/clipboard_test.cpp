@@ -46,8 +46,11 @@ class ClipboardTest : public ::testing::Test {
     for (const auto& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     GError* error = nullptr;
+    // The serving copy must hold none of our output streams: a test runner waits for them to
+    // close before it counts the test as ended.
     auto flags =
-        input ? GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_SILENCE)
+        input ? GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
+                                 G_SUBPROCESS_FLAGS_STDERR_SILENCE)
               : G_SUBPROCESS_FLAGS_STDOUT_PIPE;
     GSubprocess* process = g_subprocess_newv(argv.data(), flags, &error);
     if (!process) {
