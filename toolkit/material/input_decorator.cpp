@@ -5,7 +5,9 @@
 #include "toolkit/animation/animation_controller.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/painting/canvas.h"
+#include "toolkit/painting/path.h"
 #include "toolkit/rendering/custom_paint.h"
+#include "toolkit/rendering/render_box.h"
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/flex.h"
@@ -36,10 +38,15 @@ void InputBorder::paint(Canvas& canvas, const Rect& rect, double gapStart, doubl
     return;
   }
   // The label's gap: the outline is clipped out over the top edge where the label sits.
+  // An even-odd clip of the outline's own neighbourhood and the gap, so that it does not
+  // depend on the extent of the clip already in force.
   canvas.save();
   const double start = rect.left + gapStart + (gapExtent - extent) / 2;
-  canvas.clipRect(Rect::fromLTWH(start, rect.top - side.width, extent, side.width * 2 + 1),
-                  ClipOp::difference);
+  Path clip;
+  clip.fillType = PathFillType::evenOdd;
+  clip.addRect(rect.inflate(side.width + 1));
+  clip.addRect(Rect::fromLTWH(start, rect.top - side.width - 1, extent, side.width * 2 + 2));
+  canvas.clipPath(clip);
   canvas.drawRRect(shape, paint);
   canvas.restore();
 }
@@ -223,8 +230,10 @@ class DecorationPainter : public CustomPainter {
     if (border_.isOutline() && labelKey_) {
       // The label is laid out by now: the gap is as wide as it is once floated.
       if (BuildContext* label = labelKey_->currentContext()) {
-        if (auto s = label->size(); s && s->width > 0) {
-          gapExtent = s->width * InputDecoratorLayout::kFloatingLabelScale + 2 * border_.gapPadding;
+        auto* box = dynamic_cast<RenderBox*>(label->findRenderObject());
+        if (box && box->hasSize() && box->size().width > 0) {
+          gapExtent = box->size().width * InputDecoratorLayout::kFloatingLabelScale +
+                      2 * border_.gapPadding;
         }
       }
     }
