@@ -1,7 +1,10 @@
 #include "client/src/zorv_core_extension.h"
 
+#include "client/src/controls/adaptive_text_field_control.h"
+#include "client/src/controls/autofill_group_control.h"
 #include "client/src/controls/column_control.h"
 #include "client/src/controls/container_control.h"
+#include "client/src/controls/cupertino_text_field_control.h"
 #include "client/src/controls/icon_control.h"
 #include "client/src/controls/image_control.h"
 #include "client/src/controls/page_control.h"
@@ -9,6 +12,7 @@
 #include "client/src/controls/row_control.h"
 #include "client/src/controls/stack_control.h"
 #include "client/src/controls/text_control.h"
+#include "client/src/controls/text_field_control.h"
 #include "client/src/controls/view_control.h"
 
 namespace zorv {
@@ -24,8 +28,11 @@ ui::WidgetRef make(ui::KeyRef key, const std::shared_ptr<Control>& control) {
 // box, never a stand-in.
 const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRenderers() {
   static const std::unordered_map<std::string_view, ZorvCoreExtension::Factory> renderers{
+      {"AdaptiveTextFieldControl", &make<AdaptiveTextFieldControl>},
+      {"AutofillGroupControl", &make<AutofillGroupControl>},
       {"ColumnControl", &make<ColumnControl>},
       {"ContainerControl", &make<ContainerControl>},
+      {"CupertinoTextFieldControl", &make<CupertinoTextFieldControl>},
       {"IconControl", &make<IconControl>},
       {"ImageControl", &make<ImageControl>},
       {"PageControl", &make<PageControl>},
@@ -33,6 +40,7 @@ const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRen
       {"RowControl", &make<RowControl>},
       {"StackControl", &make<StackControl>},
       {"TextControl", &make<TextControl>},
+      {"TextFieldControl", &make<TextFieldControl>},
       {"ViewControl", &make<ViewControl>},
   };
   return renderers;

@@ -18,7 +18,7 @@ class TextFieldState : public State<TextField> {
         old.args().focusNode != widget().args().focusNode) {
       attach();
     }
-    focusNode_->setCanRequestFocus(widget().args().enabled);
+    focusNode_->setCanRequestFocus(widget().args().enabled && widget().args().canRequestFocus);
     if (!widget().args().enabled && focusNode_->hasFocus()) focusNode_->unfocus();
   }
 
@@ -111,7 +111,7 @@ class TextFieldState : public State<TextField> {
     const auto& args = widget().args();
     controller_ = args.controller ? args.controller : ownController();
     focusNode_ = args.focusNode ? args.focusNode : ownFocusNode();
-    focusNode_->setCanRequestFocus(args.enabled);
+    focusNode_->setCanRequestFocus(args.enabled && args.canRequestFocus);
     // Focus and the text decide the decoration's state (label floating, colors, counter).
     controllerListener_ = ListenerRegistration(controller_.get(), [this] { changed(); });
     focusListener_ = ListenerRegistration(focusNode_.get(), [this] { changed(); });

@@ -36,6 +36,8 @@ class TextField : public StatefulWidget {
     TextInputFormatters inputFormatters = {};
     // False: disabled (no focus, no edits, the disabled colors).
     bool enabled = true;
+    // False: the field is shown as enabled but cannot take the focus.
+    bool canRequestFocus = true;
     std::optional<bool> showCursor = {};
     bool enableInteractiveSelection = true;
     // Unset: the theme's primary (error: the error color).
