@@ -287,10 +287,10 @@ TEST(TextFieldControl, WidthIs300UnlessGivenOrExpanded) {
   }
   FrameHarness h;
   h.show(
-      {control("Row", 1,
+      {control("Row", 5,
                {{"_internals", Value::map({{"host_expanded", true}})},
                 {"controls", Value::list({control("TextField", kField, {{"expand", true}})})}})});
-  EXPECT_DOUBLE_EQ(h.rectOf(kField).width(), h.rectOf(1).width());
+  EXPECT_DOUBLE_EQ(h.rectOf(kField).width(), h.rectOf(5).width());
   EXPECT_GT(h.rectOf(kField).width(), 300);
 }
 
