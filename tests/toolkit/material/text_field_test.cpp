@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "toolkit/cupertino/text_field.h"
 #include "toolkit/material/input_decorator.h"
 #include "toolkit/material/text_field.h"
 #include "toolkit/material/theme.h"
@@ -221,6 +222,33 @@ TEST(TextFieldTest, CounterFollowsTypingAndDisabledFieldTakesNoFocus) {
   EXPECT_EQ(controller->text(), "abc");
 }
 
+TEST(TextFieldTest, InputMethodComposesInPlaceInsideTheDecoration) {
+  WidgetTester tester;
+  auto controller = std::make_shared<TextEditingController>();
+  tester.pumpWidget(page(make<TextField>(TextField::Args{
+      .controller = controller, .decoration = labelled(InputBorder::outline()), .maxLength = 10})));
+  tester.tap(find::byType<TextField>());
+  tester.pump();
+  const Rect resting = labelRect(tester);
+  tester.platform().sendImePreedit(ImePreedit{"ni", 2, {{0, 2, PreeditStyle::underline}}});
+  tester.pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(controller->value().composing, (TextRange{0, 2}));
+  // Composing text is text: the label is out of its way.
+  EXPECT_LT(labelRect(tester).top, resting.top);
+  // The candidate window is told where the caret is: inside the outline, past the padding.
+  const Rect field = tester.getRect(find::byType<InputDecorator>());
+  const Rect ime = tester.platform().imeCursorRect();
+  EXPECT_GT(ime.height(), 0);
+  EXPECT_GT(ime.left, field.left + 16);
+  EXPECT_GT(ime.top, field.top);
+  EXPECT_LT(ime.bottom, field.top + 56);
+  tester.platform().sendImeCommit("\xe4\xbd\xa0");
+  tester.pump();
+  EXPECT_EQ(controller->text(), "\xe4\xbd\xa0");
+  EXPECT_FALSE(controller->value().isComposing());
+  EXPECT_TRUE(tester.any(find::text("1/10")));
+}
+
 TEST(TextFieldGallery, OutlinedFilledUnderlinedPerStateLightAndDark) {
   WidgetTester tester({1100, 760});
   auto column = [](ThemeData theme) {
@@ -249,7 +277,8 @@ TEST(TextFieldGallery, OutlinedFilledUnderlinedPerStateLightAndDark) {
                 .decoration = d,
                 .isFocused = s == 1,
                 .isEmpty = s == 0,
-                .child = make<Text>(s == 0 ? "" : "Value",
+                // An empty field still holds one line of the input's height.
+                .child = make<Text>(s == 0 ? " " : "Value",
                                     Text::Args{.style = theme.textTheme.bodyLarge.merge(TextStyle{
                                                    .color = theme.colorScheme.onSurface()})}),
             })));
@@ -257,6 +286,20 @@ TEST(TextFieldGallery, OutlinedFilledUnderlinedPerStateLightAndDark) {
       rows.push_back(make<Padding>(EdgeInsets::all(8),
                                    make<Row>(Row::Args{.spacing = 12, .children = cells})));
     }
+    // The iOS-style field: placeholder, and text with its clear button.
+    WidgetList ios;
+    for (int s = 0; s < 2; ++s) {
+      ios.push_back(make<SizedBox>(
+          180.0, std::nullopt,
+          make<CupertinoTextField>(CupertinoTextField::Args{
+              .controller = std::make_shared<TextEditingController>(s == 0 ? "" : "Hello"),
+              .decoration =
+                  CupertinoTextField::defaultDecoration(theme.brightness() == Brightness::dark),
+              .placeholder = "Placeholder",
+              .clearButtonMode = OverlayVisibilityMode::editing})));
+    }
+    rows.push_back(
+        make<Padding>(EdgeInsets::all(8), make<Row>(Row::Args{.spacing = 12, .children = ios})));
     const Color bg = theme.colorScheme.surface();
     return make<Theme>(theme, make<Container>(Container::Args{.padding = EdgeInsets::all(12),
                                                               .color = bg,
