@@ -109,13 +109,56 @@ def input_section():
                    zorv.Slider(min=0, max=10, value=3))
 
 
+def text_fields_section():
+    echo = zorv.Text(value="Submitted: ")
+
+    def submitted(e):
+        echo.value = "Submitted: " + (e.data or "")
+        echo.update()
+
+    digits = {"regex_string": "^[0-9]*$"}
+    return section(
+        "Text fields",
+        zorv.Row(spacing=16, vertical_alignment="start", controls=[
+            zorv.TextField(label="Outlined", helper="Helper text", hint_text="Type here",
+                           on_submit=submitted),
+            zorv.TextField(label="Filled", border="underline", filled=True, max_length=20,
+                           prefix_icon=zorv.Icons.search),
+        ]),
+        zorv.Row(spacing=16, vertical_alignment="start", controls=[
+            zorv.TextField(label="Underlined", border="underline", value="wrong",
+                           error="Not a valid entry"),
+            zorv.TextField(label="Disabled", value="Can't touch this", disabled=True),
+        ]),
+        zorv.Row(spacing=16, vertical_alignment="start", controls=[
+            zorv.TextField(label="Password", password=True, can_reveal_password=True,
+                           value="secret"),
+            zorv.TextField(label="Digits only", input_filter=digits, keyboard_type="number",
+                           counter="{value_length} digits"),
+        ]),
+        zorv.Row(spacing=16, vertical_alignment="start", controls=[
+            zorv.TextField(label="Notes", multiline=True, min_lines=2, max_lines=4,
+                           capitalization="sentences"),
+            zorv.TextField(label="Full name", capitalization="words", prefix="Name: ",
+                           dense=True),
+        ]),
+        zorv.AutofillGroup(content=zorv.Row(spacing=16, controls=[
+            zorv.CupertinoTextField(placeholder_text="iOS-style field",
+                                    clear_button_visibility_mode="editing", value="Clear me",
+                                    autofill_hints=["email"]),
+            zorv.CupertinoTextField(placeholder_text="Placeholder", autofill_hints="password",
+                                    password=True),
+        ])),
+        echo)
+
+
 def main(page):
     page.title = "Hello"
     # The gallery is taller than the window: the root view scrolls.
     page.view.scroll = "auto"
     page.add(zorv.Column(spacing=16, controls=[
         text_section(), icons_section(), layout_section(), interaction_section(),
-        counter_section(), input_section(),
+        counter_section(), input_section(), text_fields_section(),
     ]))
 
 

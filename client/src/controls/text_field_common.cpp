@@ -161,6 +161,11 @@ ui::Future<Value> TextFieldBinding::invoke(const std::string& name, const Value&
     activeFocusNode()->requestFocus();
     return ui::readyFuture(Value());
   }
+  // The library's fields call "blur" as a method too.
+  if (name == "blur") {
+    activeFocusNode()->unfocus();
+    return ui::readyFuture(Value());
+  }
   return ui::failedFuture<Value>("Unknown " + kind_ + " method: " + name);
 }
 
