@@ -199,7 +199,10 @@ InputDecoratorLayout InputDecoratorLayout::resolve(const InputDecoration& d,
     }
   }
   out.contentPadding = d.contentPadding.value_or(padding);
-  out.labelRestingTop = out.contentPadding.top;
+  // A one-line field's resting label is centered in the container, where the input of a
+  // field without a label would be.
+  out.labelRestingTop =
+      outline ? out.contentPadding.top : (out.contentPadding.top + out.contentPadding.bottom) / 2;
   const double floatingLine = inputLineHeight * kFloatingLabelScale;
   out.labelFloatingTop = outline ? -floatingLine / 2 : std::max(0.0, out.contentPadding.top - 16);
   return out;
@@ -360,8 +363,10 @@ class InputDecoratorStateImpl : public SingleTickerProviderState<InputDecorator>
                                      floatStyle.color.value_or(Color::black()), t);
       WidgetRef label = textOr(d.label, d.labelText, labelStyle, 1);
       const double scale = 1.0 + (InputDecoratorLayout::kFloatingLabelScale - 1.0) * t;
-      const Offset shift{(floatingLeft - restingLeft) * t,
-                         (layout.labelFloatingTop - layout.labelRestingTop) * t};
+      // The label's box sits on the input's first line; the shift moves it from there.
+      const double top =
+          layout.labelRestingTop + (layout.labelFloatingTop - layout.labelRestingTop) * t;
+      const Offset shift{(floatingLeft - restingLeft) * t, top - layout.contentPadding.top};
       labelled.push_back(make<Positioned>(Positioned::Args{
           .left = 0.0,
           .top = 0.0,

@@ -116,7 +116,8 @@ struct InputDecoratorDefaults {
 // rests and floats, all in the container's coordinates.
 struct InputDecoratorLayout {
   EdgeInsets contentPadding;
-  // Top of the label's box while resting (at the input line) and while floating.
+  // Top of the label's box while resting (outline: on the input line; filled or underlined:
+  // centered in a one-line container) and while floating.
   double labelRestingTop = 0;
   double labelFloatingTop = 0;
   static constexpr double kFloatingLabelScale = 0.75;

@@ -87,6 +87,31 @@ TEST(InputDecoratorTest, LabelFloatsOverTheTransitionAndSettlesBack) {
   EXPECT_NEAR(labelRect(tester).top, resting.top, 0.5);
 }
 
+TEST(InputDecoratorTest, LabelPlacesPerBorderKind) {
+  struct Case {
+    const char* name;
+    InputDecoration decoration;
+    double restingTop, floatingTop;
+  };
+  // Material 3: the resting label is centered in the 56-high container; floating, it is
+  // centered on the outline or sits 8 below the filled container's top.
+  const Case cases[] = {
+      {"outline", labelled(InputBorder::outline()), 16, -9},
+      {"filled", labelled(InputBorder::underline(), true), 16, 8},
+      {"underline", labelled(InputBorder::underline()), 16, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    tester.pumpWidget(page(decorator(c.decoration, false, true)));
+    const double top = tester.getRect(find::byType<InputDecorator>()).top;
+    EXPECT_NEAR(labelRect(tester).top - top, c.restingTop, 1.0);
+    tester.pumpWidget(page(decorator(c.decoration, true, true)));
+    tester.pump(std::chrono::milliseconds(200));
+    EXPECT_NEAR(labelRect(tester).top - top, c.floatingTop, 1.0);
+  }
+}
+
 TEST(InputDecoratorTest, BorderColorAndWidthPerState) {
   const ThemeData theme = ThemeData::light();
   const ColorScheme& cs = theme.colorScheme;
