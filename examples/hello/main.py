@@ -117,39 +117,41 @@ def text_fields_section():
         echo.update()
 
     digits = {"regex_string": "^[0-9]*$"}
-    return section(
-        "Text fields",
-        zorv.Row(spacing=16, vertical_alignment="start", controls=[
-            zorv.TextField(label="Outlined", helper="Helper text", hint_text="Type here",
-                           on_submit=submitted),
-            zorv.TextField(label="Filled", border="underline", filled=True, max_length=20,
-                           prefix_icon=zorv.Icons.search),
-        ]),
-        zorv.Row(spacing=16, vertical_alignment="start", controls=[
-            zorv.TextField(label="Underlined", border="underline", value="wrong",
-                           error="Not a valid entry"),
-            zorv.TextField(label="Disabled", value="Can't touch this", disabled=True),
-        ]),
-        zorv.Row(spacing=16, vertical_alignment="start", controls=[
-            zorv.TextField(label="Password", password=True, can_reveal_password=True,
-                           value="secret"),
-            zorv.TextField(label="Digits only", input_filter=digits, keyboard_type="number",
-                           counter="{value_length} digits"),
-        ]),
-        zorv.Row(spacing=16, vertical_alignment="start", controls=[
-            zorv.TextField(label="Notes", multiline=True, min_lines=2, max_lines=4,
-                           capitalization="sentences"),
-            zorv.TextField(label="Full name", capitalization="words", prefix="Name: ",
-                           dense=True),
-        ]),
-        zorv.AutofillGroup(content=zorv.Row(spacing=16, controls=[
-            zorv.CupertinoTextField(placeholder_text="iOS-style field",
-                                    clear_button_visibility_mode="editing", value="Clear me",
-                                    autofill_hints=["email"]),
-            zorv.CupertinoTextField(placeholder_text="Placeholder", autofill_hints="password",
-                                    password=True),
-        ])),
-        echo)
+    # On the surface color, so that the filled field's container shows.
+    fields = zorv.Container(padding=12, border_radius=8, bgcolor="surface", content=zorv.Column(
+        spacing=12, controls=[
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Outlined", helper="Helper text", hint_text="Type here",
+                               on_submit=submitted),
+                zorv.TextField(label="Filled", border="underline", filled=True, max_length=20,
+                               prefix_icon=zorv.Icons.search),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Underlined", border="underline", value="wrong",
+                               error="Not a valid entry"),
+                zorv.TextField(label="Disabled", value="Can't touch this", disabled=True),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Password", password=True, can_reveal_password=True,
+                               value="secret"),
+                zorv.TextField(label="Digits only", input_filter=digits, keyboard_type="number",
+                               counter="{value_length} digits"),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Notes", multiline=True, min_lines=2, max_lines=4,
+                               capitalization="sentences"),
+                zorv.TextField(label="Full name", capitalization="words", prefix="Name: ",
+                               dense=True),
+            ]),
+            zorv.AutofillGroup(content=zorv.Row(spacing=16, controls=[
+                zorv.CupertinoTextField(placeholder_text="iOS-style field",
+                                        clear_button_visibility_mode="editing", value="Clear me",
+                                        autofill_hints=["email"]),
+                zorv.CupertinoTextField(placeholder_text="Placeholder", autofill_hints="password",
+                                        password=True),
+            ])),
+    ]))
+    return section("Text fields", fields, echo)
 
 
 def main(page):
