@@ -57,7 +57,7 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
   void didUpdateWidget(const CupertinoTextFieldControl&) override {
     binding_.attach(widget().control());
   }
-  void dispose() override { binding_.detach(); }
+  void dispose() override { binding_.dispose(); }
 
   ui::WidgetRef build(ui::BuildContext& context) override {
     const ControlPtr& control = widget().control();
@@ -147,13 +147,9 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
     const bool password = c.get<bool>("password", false);
     ui::WidgetRef suffix;
     if (password && c.get<bool>("can_reveal_password", false)) {
-      suffix = ui::make<ui::Padding>(
-          ui::EdgeInsets::fromLTRB(0, 0, 15, 0),
-          ui::make<ui::GestureDetector>(ui::GestureDetector::Args{
-              .onTap = [this] { binding_.toggleRevealed(); },
-              .child = ui::make<ui::Icon>(ui::Icon::Args{
-                  .icon = builtInIconData(binding_.revealed() ? kEyeSlashIcon : kEyeIcon)}),
-          }));
+      suffix = ui::make<ui::Padding>(ui::EdgeInsets::fromLTRB(0, 0, 15, 0),
+                                     tappableIcon(binding_.revealed() ? kEyeSlashIcon : kEyeIcon,
+                                                  [this] { binding_.toggleRevealed(); }));
     } else {
       suffix = childOrText(c, "suffix");
     }

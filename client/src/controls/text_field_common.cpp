@@ -1,12 +1,22 @@
 #include "client/src/controls/text_field_common.h"
 
 #include "client/src/utils/debug_print.h"
+#include "client/src/utils/icons.h"
 #include "client/src/utils/text_style_parsers.h"
 #include "toolkit/foundation/clock.h"
 #include "toolkit/widgets/editing/text_offsets.h"
+#include "toolkit/widgets/gesture_detector.h"
 #include "toolkit/widgets/hardware_keyboard.h"
+#include "toolkit/widgets/icon.h"
 
 namespace zorv {
+
+ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap) {
+  return ui::make<ui::GestureDetector>(ui::GestureDetector::Args{
+      .onTap = std::move(onTap),
+      .child = ui::make<ui::Icon>(ui::Icon::Args{.icon = builtInIconData(code)}),
+  });
+}
 
 TextFieldBinding::TextFieldBinding(std::string kind, std::function<void()> rebuild)
     : kind_(std::move(kind)),
@@ -43,6 +53,13 @@ void TextFieldBinding::attach(const ControlPtr& control) {
         if (alive.expired()) return ui::failedFuture<Value>("The text field is gone");
         return invoke(name, args);
       });
+}
+
+void TextFieldBinding::dispose() {
+  detach();
+  controllerListener_ = {};
+  mainFocusListener_ = {};
+  shiftEnterFocusListener_ = {};
 }
 
 void TextFieldBinding::detach() {

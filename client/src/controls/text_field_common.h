@@ -13,8 +13,12 @@
 #include "toolkit/foundation/change_notifier.h"
 #include "toolkit/widgets/editing/text_editing_controller.h"
 #include "toolkit/widgets/focus_manager.h"
+#include "toolkit/widgets/framework.h"
 
 namespace zorv {
+
+// The icon with code `code` that calls `onTap` when tapped (the reveal icons of both fields).
+ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap);
 
 class TextFieldBinding {
  public:
@@ -28,6 +32,8 @@ class TextFieldBinding {
   // Listens to `control` (its method calls); a new control replaces the old one.
   void attach(const ControlPtr& control);
   void detach();
+  // The view is going away: nothing is reported or rebuilt from here on.
+  void dispose();
 
   // The build's first steps: the value rule, the selection, the focus tokens.
   void applyProperties(const Control& control);

@@ -49,7 +49,7 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
  public:
   void initState() override { binding_.attach(widget().control()); }
   void didUpdateWidget(const TextFieldControl&) override { binding_.attach(widget().control()); }
-  void dispose() override { binding_.detach(); }
+  void dispose() override { binding_.dispose(); }
 
   ui::WidgetRef build(ui::BuildContext& context) override {
     const ControlPtr& control = widget().control();
@@ -105,11 +105,8 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
     const bool password = c.get<bool>("password", false);
     ui::WidgetRef revealIcon;
     if (password && c.get<bool>("can_reveal_password", false)) {
-      revealIcon = ui::make<ui::GestureDetector>(ui::GestureDetector::Args{
-          .onTap = [this] { binding_.toggleRevealed(); },
-          .child = ui::make<ui::Icon>(ui::Icon::Args{
-              .icon = builtInIconData(binding_.revealed() ? kVisibilityOffIcon : kVisibilityIcon)}),
-      });
+      revealIcon = tappableIcon(binding_.revealed() ? kVisibilityOffIcon : kVisibilityIcon,
+                                [this] { binding_.toggleRevealed(); });
     }
     const bool obscured = password && !binding_.revealed();
 
