@@ -275,6 +275,26 @@ TEST(TextFieldControl, FocusTokenAndMethodFocusTheFieldOnce) {
   EXPECT_EQ(call("shake").asString(), "Unknown TextField method: shake");
 }
 
+TEST(TextFieldControl, OutlineOfWidthZeroIsDrawnInNoState) {
+  struct Case {
+    ValueMap props;
+    bool outlined;
+  };
+  const Case cases[] = {{{{"border", "outline"}}, true},
+                        {{{"border", "outline"}, {"border_width", 0}}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outlined ? "default width" : "width 0");
+    Field f(c.props);
+    const ui::Rect r = f.h.rectOf(kField);
+    const ui::Offset edge{r.left + 0.5, r.top + 28};
+    const ui::Color outside = f.h.pixelAt({r.left - 3, r.top + 28});
+    EXPECT_EQ(f.h.pixelAt(edge) != outside, c.outlined);
+    f.focus();
+    f.h.pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(f.h.pixelAt(edge) != outside, c.outlined);
+  }
+}
+
 TEST(TextFieldControl, WidthIs300UnlessGivenOrExpanded) {
   struct Case {
     ValueMap props;
