@@ -1,9 +1,12 @@
 #include "client/src/zorv_core_extension.h"
 
 #include "client/src/controls/adaptive_button_control.h"
+#include "client/src/controls/adaptive_text_field_control.h"
+#include "client/src/controls/autofill_group_control.h"
 #include "client/src/controls/column_control.h"
 #include "client/src/controls/container_control.h"
 #include "client/src/controls/cupertino_button_control.h"
+#include "client/src/controls/cupertino_text_field_control.h"
 #include "client/src/controls/floating_action_button_control.h"
 #include "client/src/controls/icon_button_control.h"
 #include "client/src/controls/icon_control.h"
@@ -13,6 +16,7 @@
 #include "client/src/controls/row_control.h"
 #include "client/src/controls/stack_control.h"
 #include "client/src/controls/text_control.h"
+#include "client/src/controls/text_field_control.h"
 #include "client/src/controls/view_control.h"
 #include "client/src/services/clipboard_service.h"
 #include "client/src/services/file_picker_service.h"
@@ -35,9 +39,12 @@ ui::WidgetRef make(ui::KeyRef key, const std::shared_ptr<Control>& control) {
 const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRenderers() {
   static const std::unordered_map<std::string_view, ZorvCoreExtension::Factory> renderers{
       {"AdaptiveButtonControl", &make<AdaptiveButtonControl>},
+      {"AdaptiveTextFieldControl", &make<AdaptiveTextFieldControl>},
+      {"AutofillGroupControl", &make<AutofillGroupControl>},
       {"ColumnControl", &make<ColumnControl>},
       {"ContainerControl", &make<ContainerControl>},
       {"CupertinoButtonControl", &make<CupertinoButtonControl>},
+      {"CupertinoTextFieldControl", &make<CupertinoTextFieldControl>},
       {"FloatingActionButtonControl", &make<FloatingActionButtonControl>},
       {"IconButtonControl", &make<IconButtonControl>},
       {"IconControl", &make<IconControl>},
@@ -47,6 +54,7 @@ const std::unordered_map<std::string_view, ZorvCoreExtension::Factory>& builtRen
       {"RowControl", &make<RowControl>},
       {"StackControl", &make<StackControl>},
       {"TextControl", &make<TextControl>},
+      {"TextFieldControl", &make<TextFieldControl>},
       {"ViewControl", &make<ViewControl>},
   };
   return renderers;

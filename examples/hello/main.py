@@ -183,6 +183,51 @@ def views_section(page):
                        badge=Badge(small_size=10))]))
 
 
+def text_fields_section():
+    echo = zorv.Text(value="Submitted: ")
+
+    def submitted(e):
+        echo.value = "Submitted: " + (e.data or "")
+        echo.update()
+
+    digits = {"regex_string": "^[0-9]*$"}
+    # On the surface color, so that the filled field's container shows.
+    fields = zorv.Container(padding=12, border_radius=8, bgcolor="surface", content=zorv.Column(
+        spacing=12, controls=[
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Outlined", helper="Helper text", hint_text="Type here",
+                               on_submit=submitted),
+                zorv.TextField(label="Filled", border="underline", filled=True, max_length=20,
+                               prefix_icon=zorv.Icons.search),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Underlined", border="underline", value="wrong",
+                               error="Not a valid entry"),
+                zorv.TextField(label="Disabled", value="Can't touch this", disabled=True),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Password", password=True, can_reveal_password=True,
+                               value="secret"),
+                zorv.TextField(label="Digits only", input_filter=digits, keyboard_type="number",
+                               counter="{value_length} digits"),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Notes", multiline=True, min_lines=2, max_lines=4,
+                               capitalization="sentences"),
+                zorv.TextField(label="Full name", capitalization="words", prefix="Name: ",
+                               dense=True),
+            ]),
+            zorv.AutofillGroup(content=zorv.Row(spacing=16, controls=[
+                zorv.CupertinoTextField(placeholder_text="iOS-style field",
+                                        clear_button_visibility_mode="editing", value="Clear me",
+                                        autofill_hints=["email"]),
+                zorv.CupertinoTextField(placeholder_text="Placeholder", autofill_hints="password",
+                                        password=True),
+            ])),
+    ]))
+    return section("Text fields", fields, echo)
+
+
 def main(page):
     page.title = "Hello"
     # The gallery is taller than the window: the root view scrolls.
@@ -190,7 +235,7 @@ def main(page):
     page.view.floating_action_button = zorv.FloatingActionButton(icon=zorv.Icons.add)
     page.add(zorv.Column(spacing=16, controls=[
         text_section(), icons_section(), layout_section(), interaction_section(),
-        counter_section(), input_section(), views_section(page),
+        counter_section(), input_section(), text_fields_section(), views_section(page),
     ]))
 
 

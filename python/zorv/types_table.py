@@ -134,9 +134,16 @@ TextField AdaptiveTextField CupertinoTextField | value selection autofocus shift
        focused_bgcolor hover_color focus_color content_padding dense collapsed label
        label_style icon hint_text hint_style helper helper_style error error_style counter
        counter_style prefix suffix prefix_icon suffix_icon placeholder_text
-       placeholder_style | change submit focus blur click tap_outside selection_change |
+       placeholder_style fit_parent_size strut_style ignore_up_down_keys
+       animate_cursor_opacity always_call_on_tap mouse_cursor scroll_padding
+       keyboard_brightness enable_stylus_handwriting enable_ime_personalized_learning
+       align_label_with_hint hint_fade_duration hint_max_lines helper_max_lines
+       error_max_lines size_constraints prefix_style suffix_style prefix_icon_constraints
+       suffix_icon_constraints padding rtl gradient image blend_mode shadows
+       prefix_visibility_mode suffix_visibility_mode clear_button_visibility_mode
+       clear_button_semantics_label | change submit focus blur click tap_outside selection_change |
        focus blur
-AutofillGroup | content | |
+AutofillGroup | content dispose_action | |
 Checkbox AdaptiveCheckbox CupertinoCheckbox | value tristate label label_position
        label_style active_color check_color focus_color fill_color hover_color
        overlay_color border_side shape semantics_label mouse_cursor splash_radius error

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/material/button_style.h"
+#include "toolkit/material/input_border.h"
 #include "toolkit/material/theme_record.h"
 #include "toolkit/material/theme_types.h"
 #include "toolkit/material/visual_density.h"
@@ -46,6 +47,38 @@ enum class NavigationBarLabelBehavior { alwaysShow, alwaysHide, onlyShowSelected
   F(double, leadingIndent)             \
   F(double, trailingIndent)
 AMBREL_THEME_RECORD(DividerThemeData, AMBREL_DIVIDER_THEME_FIELDS)
+
+// "input_decoration_theme": the defaults of every text field's decoration below the theme.
+#define AMBREL_INPUT_DECORATION_THEME_FIELDS(F) \
+  F(TextStyleRef, labelStyle)                   \
+  F(TextStyleRef, floatingLabelStyle)           \
+  F(TextStyleRef, helperStyle)                  \
+  F(int, helperMaxLines)                        \
+  F(TextStyleRef, hintStyle)                    \
+  F(TextStyleRef, errorStyle)                   \
+  F(int, errorMaxLines)                         \
+  F(TextStyleRef, counterStyle)                 \
+  F(TextStyleRef, prefixStyle)                  \
+  F(TextStyleRef, suffixStyle)                  \
+  F(bool, isDense)                              \
+  F(EdgeInsets, contentPadding)                 \
+  F(bool, isCollapsed)                          \
+  F(bool, filled)                               \
+  F(Color, fillColor)                           \
+  F(Color, focusColor)                          \
+  F(Color, hoverColor)                          \
+  F(Color, iconColor)                           \
+  F(Color, prefixIconColor)                     \
+  F(Color, suffixIconColor)                     \
+  F(InputBorder, border)                        \
+  F(InputBorder, enabledBorder)                 \
+  F(InputBorder, focusedBorder)                 \
+  F(InputBorder, errorBorder)                   \
+  F(InputBorder, focusedErrorBorder)            \
+  F(InputBorder, disabledBorder)                \
+  F(bool, alignLabelWithHint)                   \
+  F(BoxConstraints, constraints)
+AMBREL_THEME_RECORD(InputDecorationThemeData, AMBREL_INPUT_DECORATION_THEME_FIELDS)
 
 // "scrollbar_theme"
 #define AMBREL_SCROLLBAR_THEME_FIELDS(F)          \

@@ -64,7 +64,8 @@ struct SystemUiOverlayStyle {
   F(IconButtonThemeData, iconButtonTheme)                     \
   F(SegmentedButtonThemeData, segmentedButtonTheme)           \
   F(IconThemeData, iconTheme)                                 \
-  F(TimePickerThemeData, timePickerTheme)
+  F(TimePickerThemeData, timePickerTheme)                     \
+  F(InputDecorationThemeData, inputDecorationTheme)
 
 // The loose colors that predate the color scheme and that components still read.
 #define AMBREL_THEME_LOOSE_COLORS(F) \

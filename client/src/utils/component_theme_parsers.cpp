@@ -831,4 +831,40 @@ ui::TimePickerThemeData parseTimePickerTheme(const Value& v, const ui::ThemeData
   });
 }
 
+ui::InputDecorationThemeData parseInputDecorationTheme(const Value& v, const ui::ThemeData& theme,
+                                                       const ui::InputDecorationThemeData& base,
+                                                       const ThemeParseHooks& hooks) {
+  return readOver(v, theme, base, hooks, [](const Reader& r, auto& t) {
+    set(t.labelStyle, r.textStyle("label_style"));
+    set(t.floatingLabelStyle, r.textStyle("floating_label_style"));
+    set(t.helperStyle, r.textStyle("helper_style"));
+    set(t.hintStyle, r.textStyle("hint_style"));
+    set(t.errorStyle, r.textStyle("error_style"));
+    set(t.counterStyle, r.textStyle("counter_style"));
+    set(t.prefixStyle, r.textStyle("prefix_style"));
+    set(t.suffixStyle, r.textStyle("suffix_style"));
+    if (auto n = parseInt(r.at("helper_max_lines"))) t.helperMaxLines = static_cast<int>(*n);
+    if (auto n = parseInt(r.at("error_max_lines"))) t.errorMaxLines = static_cast<int>(*n);
+    set(t.isDense, r.boolean("dense"));
+    set(t.contentPadding, parseEdgeInsets(r.at("content_padding")));
+    set(t.isCollapsed, r.boolean("collapsed"));
+    set(t.filled, r.boolean("filled"));
+    set(t.fillColor, r.color("fill_color"));
+    set(t.focusColor, r.color("focus_color"));
+    set(t.hoverColor, r.color("hover_color"));
+    set(t.iconColor, r.color("icon_color"));
+    set(t.prefixIconColor, r.color("prefix_icon_color"));
+    set(t.suffixIconColor, r.color("suffix_icon_color"));
+    set(t.alignLabelWithHint, r.boolean("align_label_with_hint"));
+    set(t.constraints, r.constraints("constraints"));
+    // A border kind name; the sides per state stay the theme's.
+    if (const Value& b = r.at("border"); b.isString()) {
+      const std::string kind = lowerName(b);
+      if (kind == "outline") t.border = ui::InputBorder::outline();
+      if (kind == "underline") t.border = ui::InputBorder::underline();
+      if (kind == "none") t.border = ui::InputBorder::none();
+    }
+  });
+}
+
 }  // namespace zorv

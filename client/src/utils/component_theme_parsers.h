@@ -51,7 +51,8 @@ namespace zorv {
   F(SegmentedButtonThemeData, segmentedButtonTheme, SegmentedButtonTheme,                       \
     "segmented_button_theme")                                                                   \
   F(IconThemeData, iconTheme, IconTheme, "icon_theme")                                          \
-  F(TimePickerThemeData, timePickerTheme, TimePickerTheme, "time_picker_theme")
+  F(TimePickerThemeData, timePickerTheme, TimePickerTheme, "time_picker_theme")                 \
+  F(InputDecorationThemeData, inputDecorationTheme, InputDecorationTheme, "input_decoration_theme")
 
 #define AMBREL_DECLARE_COMPONENT_THEME_PARSER(Type, field, Name, key)                        \
   ui::Type parse##Name(const Value& value, const ui::ThemeData& theme, const ui::Type& base, \
