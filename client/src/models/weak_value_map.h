@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace zorv {
 
@@ -19,14 +20,24 @@ class WeakValueMap {
   void remove(std::int64_t id);
   // Drops `id` when its entry refers to `control` (which is being destroyed).
   void release(std::int64_t id, const Control* control);
-  std::size_t length() const { return entries_.size(); }
+  std::size_t length() const { return count_; }
 
  private:
+  // A page registers thousands of controls at once: one flat table (linear probing, at most
+  // half full) instead of a node allocation per control.
   struct Entry {
+    std::int64_t id = 0;
     std::weak_ptr<Control> control;
-    const Control* raw;  // identity of the control once the weak link has expired
+    const Control* raw = nullptr;  // identity of the control once the weak link has expired
+    bool used = false;
   };
-  std::unordered_map<std::int64_t, Entry> entries_;
+  std::vector<Entry> slots_;  // a power of two in size, or empty
+  std::size_t count_ = 0;
+
+  // The slot holding `id`, or the free slot where it would go; the table must not be empty.
+  std::size_t slotOf(std::int64_t id) const;
+  void resize(std::size_t capacity);
+  void eraseAt(std::size_t slot);
 };
 
 }  // namespace zorv

@@ -66,6 +66,8 @@ std::vector<std::uint8_t> encodeMsgpack(const Value& value);
 // kept between calls, so that bytes already decoded are never decoded again: when the input
 // ends inside a value, only the unfinished scalar, text, binary or extension at its end is
 // left for the caller to hand in again, together with what follows.
+class DecodeArena;
+
 class IncrementalMsgpackDecoder {
  public:
   // Continues the current value at `offset` of [data, data + size). Returns the value once
@@ -78,7 +80,10 @@ class IncrementalMsgpackDecoder {
 
   // Whether a value is under way (containers opened and not yet complete).
   bool inValue() const { return !stack_.empty(); }
-  void reset() { stack_.clear(); }
+  void reset() {
+    stack_.clear();
+    arena_.reset();
+  }
 
  private:
   struct Frame {
@@ -90,6 +95,13 @@ class IncrementalMsgpackDecoder {
   };
   std::vector<Frame> stack_;
   ZorvMsgpackDecoder hook_;
+  // Where the lists and maps of a large value are placed: one block for many containers
+  // instead of an allocation each. Null for small values, and between values, so that the
+  // decoder never keeps a finished message's block alive.
+  std::shared_ptr<DecodeArena> arena_;
+
+  ListPtr newList();
+  MapPtr newMap();
 
   // Opens a container of `count` elements whose elements start `bytesLeft` bytes before the
   // end of the input in hand.

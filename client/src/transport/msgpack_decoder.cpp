@@ -103,6 +103,85 @@ struct Cursor {
 
 }  // namespace
 
+// A bump allocator for the shared lists and maps of one value: each container (with its
+// reference counts) takes a slice of a block, and the block is freed when the last container
+// placed in it is. The containers' elements stay on the heap, so a map or list can still
+// grow, be moved out or outlive its siblings like any other.
+class DecodeArena {
+ public:
+  explicit DecodeArena(std::size_t capacity)
+      : bytes_(new std::byte[capacity]),
+        next_(bytes_.get()),
+        left_(capacity),
+        capacity_(capacity) {}
+
+  std::size_t left() const { return left_; }
+  std::size_t capacity() const { return capacity_; }
+
+  void* take(std::size_t n, std::size_t alignment) {
+    void* p = next_;
+    if (!std::align(alignment, n, p, left_)) throw std::bad_alloc();
+    next_ = static_cast<std::byte*>(p) + n;
+    left_ -= n;
+    return p;
+  }
+
+ private:
+  std::unique_ptr<std::byte[]> bytes_;
+  std::byte* next_;
+  std::size_t left_;
+  std::size_t capacity_;
+};
+
+namespace {
+
+// Values below this size are decoded with plain allocations: a block would cost more than it
+// saves, and a long-lived map of a small message would keep a whole block alive.
+constexpr std::size_t kArenaThreshold = 2048;
+// Below the size that malloc maps and unmaps on its own, which would fault every page in anew.
+constexpr std::size_t kMaxArenaBlock = 64u << 10;
+// Enough for any container with its shared state; a block with less left is replaced.
+constexpr std::size_t kArenaSlot = 256;
+
+// Every copy, including the one inside each container's shared state, keeps the block alive;
+// slices are given back with the block, never one by one.
+template <class T>
+struct ArenaAllocator {
+  using value_type = T;
+  std::shared_ptr<DecodeArena> arena;
+
+  explicit ArenaAllocator(std::shared_ptr<DecodeArena> a) : arena(std::move(a)) {}
+  template <class U>
+  ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(arena->take(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, std::size_t) noexcept {}
+  template <class U>
+  bool operator==(const ArenaAllocator<U>& o) const {
+    return arena == o.arena;
+  }
+};
+
+static_assert(sizeof(ValueMap) + 64 <= kArenaSlot && sizeof(ValueList) + 64 <= kArenaSlot);
+
+}  // namespace
+
+ListPtr IncrementalMsgpackDecoder::newList() {
+  if (!arena_) return std::make_shared<ValueList>();
+  if (arena_->left() < kArenaSlot) {
+    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+  }
+  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(arena_));
+}
+
+MapPtr IncrementalMsgpackDecoder::newMap() {
+  if (!arena_) return std::make_shared<ValueMap>();
+  if (arena_->left() < kArenaSlot) {
+    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+  }
+  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(arena_));
+}
+
 Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size,
                                       std::size_t& offset,
                                       const std::shared_ptr<const void>& owner) {
@@ -238,8 +317,7 @@ Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size
           offset = in.pos;
           continue;
         }
-        value = item == array ? Value(std::make_shared<ValueList>())
-                              : Value(std::make_shared<ValueMap>());
+        value = item == array ? Value(newList()) : Value(newMap());
       }
       offset = in.pos;
       if (settle(value)) return value;
@@ -264,13 +342,20 @@ void IncrementalMsgpackDecoder::openContainer(bool isArray, std::size_t count,
     std::size_t backed = bytesLeft > claimed ? bytesLeft - claimed : 0;
     room = std::min(count, isArray ? backed : backed / 2);
   }
+  if (stack_.empty()) {
+    // The first container of a value: its input tells roughly how many more are coming.
+    arena_.reset();
+    if (bytesLeft >= kArenaThreshold) {
+      arena_ = std::make_shared<DecodeArena>(std::min(bytesLeft * 2, kMaxArenaBlock));
+    }
+  }
   Frame& frame = stack_.emplace_back();
   frame.remaining = count;
   if (isArray) {
-    frame.list = std::make_shared<ValueList>();
+    frame.list = newList();
     frame.list->reserve(room);
   } else {
-    frame.map = std::make_shared<ValueMap>();
+    frame.map = newMap();
     frame.map->reserve(room);
   }
 }
@@ -293,6 +378,7 @@ bool IncrementalMsgpackDecoder::settle(Value& value) {
     value = f.list ? Value(std::move(f.list)) : Value(std::move(f.map));
     stack_.pop_back();
   }
+  arena_.reset();
   return true;
 }
 

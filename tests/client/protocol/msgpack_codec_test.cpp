@@ -253,5 +253,70 @@ TEST(MsgpackMaps, KeepInsertionOrderBothWays) {
   EXPECT_EQ(back->keys(), (std::vector<std::string>{"b", "c", "a"}));
 }
 
+// A message large enough that its containers share blocks: each container must still behave
+// as an object of its own (held alone, kept alive alone, moved out, grown), and streaming a
+// value across chunks must not tie its containers to a block of the chunk before.
+TEST(MsgpackDecode, ContainersOfALargeMessageLiveAndChangeOnTheirOwn) {
+  ValueList rows;
+  for (int i = 0; i < 600; ++i) {
+    rows.push_back(Value::map({{"_c", "Text"},
+                               {"_i", i},
+                               {"value", "row " + std::to_string(i)},
+                               {"margin", Value::map({{"left", i}})},
+                               {"shadow", Value::list({Value(i), Value(1.5)})}}));
+  }
+  Value original = Value::list(std::move(rows));
+  std::vector<std::uint8_t> wire = encodeMsgpack(original);
+  ASSERT_GT(wire.size(), 20000u);
+
+  MapPtr kept;
+  ListPtr keptList;
+  ValueMap movedOut;
+  {
+    Value decoded = decodeMsgpack(Bytes(wire));
+    ASSERT_TRUE(deepEquals(decoded, original));
+    const ListPtr& list = decoded.asList();
+    // Held by their parent alone: a receiver may take them over in place.
+    EXPECT_EQ(list.use_count(), 1);
+    EXPECT_EQ(list->at(7).asMap().use_count(), 1);
+    EXPECT_EQ(list->at(599).asMap()->get("margin").asMap().use_count(), 1);
+    kept = list->at(300).asMap();
+    keptList = list->at(599).asMap()->get("shadow").asList();
+    movedOut = std::move(*list->at(5).asMap()->get("margin").asMap());
+  }
+  for (int k = 0; k < 100; ++k) kept->set("extra" + std::to_string(k), Value(k));
+  keptList->resize(50, Value("more"));
+  movedOut.set("top", Value(3));
+  EXPECT_EQ(kept->get("value").asString(), "row 300");
+  EXPECT_EQ(kept->get("extra99").asInt(), 99);
+  EXPECT_EQ(keptList->at(0).asInt(), 599);
+  EXPECT_EQ(keptList->at(49).asString(), "more");
+  EXPECT_EQ(Value(std::make_shared<ValueMap>(movedOut)).toString(), "{left: 5, top: 3}");
+
+  // The same value handed in three pieces, and after it a small one.
+  IncrementalMsgpackDecoder decoder;
+  auto owner = std::make_shared<std::vector<std::uint8_t>>(wire);
+  std::vector<std::uint8_t> tail;
+  std::size_t cut1 = wire.size() / 3, cut2 = 2 * wire.size() / 3;
+  std::size_t offset = 0;
+  EXPECT_THROW(decoder.next(wire.data(), cut1, offset, owner), IncompleteDataError);
+  std::vector<std::uint8_t> second(wire.begin() + static_cast<std::ptrdiff_t>(offset),
+                                   wire.begin() + static_cast<std::ptrdiff_t>(cut2));
+  std::size_t base = offset;
+  offset = 0;
+  EXPECT_THROW(decoder.next(second.data(), second.size(), offset, owner), IncompleteDataError);
+  base += offset;
+  second.clear();
+  second.shrink_to_fit();
+  std::vector<std::uint8_t> third(wire.begin() + static_cast<std::ptrdiff_t>(base), wire.end());
+  offset = 0;
+  Value streamed = decoder.next(third.data(), third.size(), offset, owner);
+  EXPECT_EQ(offset, third.size());
+  EXPECT_TRUE(deepEquals(streamed, original));
+  std::vector<std::uint8_t> small = fromHex("81a161c3");
+  offset = 0;
+  EXPECT_EQ(decoder.next(small.data(), small.size(), offset, owner).toString(), "{a: true}");
+}
+
 }  // namespace
 }  // namespace zorv

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "client/src/models/weak_value_map.h"
 #include "support/session_harness.h"
 
@@ -221,6 +224,31 @@ TEST_F(ControlTest, WeakIndexFollowsTheControlsLifetime) {
   ASSERT_NE(index.get(82), nullptr);
   root->update({{"controls", Value::list({})}}, false);
   EXPECT_EQ(index.get(82), nullptr);
+}
+
+// The index is an open table: entries freed in any order (shifting later ones back, shrinking
+// the table) must leave every other id findable, and a page's worth of ids must all fit.
+TEST_F(ControlTest, WeakIndexFindsEveryLiveIdThroughGrowthAndScatteredReleases) {
+  auto& index = h.backend->controlIndex();
+  const std::size_t before = index.length();
+  std::map<std::int64_t, ControlPtr> live;
+  std::vector<std::int64_t> ids;
+  for (std::int64_t i = 1; i <= 3000; ++i) ids.push_back(i % 3 == 0 ? 5000 + i : i * 1024 - 70000);
+  for (std::int64_t id : ids) live[id] = make({{"_c", "Text"}, {"_i", id}});
+  EXPECT_EQ(index.length(), before + live.size());
+  // Release all but every seventh, in a scattered order: by the controls' destructors and by
+  // `remove`.
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    std::int64_t id = ids[(k * 1237) % ids.size()];
+    if (id % 7 == 0) continue;
+    if (k % 2) index.remove(id);
+    live.erase(id);
+  }
+  EXPECT_EQ(index.length(), before + live.size());
+  for (std::int64_t id : ids) {
+    auto it = live.find(id);
+    EXPECT_EQ(index.get(id), it == live.end() ? nullptr : it->second) << id;
+  }
 }
 
 TEST_F(ControlTest, ToMapEqualityAndHash) {
