@@ -859,7 +859,9 @@ ui::InputDecorationThemeData parseInputDecorationTheme(const Value& v, const ui:
     set(t.constraints, r.constraints("constraints"));
     // A border kind name; the sides per state stay the theme's.
     if (const Value& b = r.at("border"); b.isString()) {
-      const std::string kind = lowerName(b);
+      std::string kind = b.asString();
+      std::transform(kind.begin(), kind.end(), kind.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (kind == "outline") t.border = ui::InputBorder::outline();
       if (kind == "underline") t.border = ui::InputBorder::underline();
       if (kind == "none") t.border = ui::InputBorder::none();
