@@ -17,7 +17,7 @@
 
 namespace zorv {
 
-// The icon with code `code` that calls `onTap` when tapped (the reveal icons of both fields).
+// The icon with code `code` that calls `onTap` when tapped (the iOS-style field's reveal icon).
 ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap);
 
 class TextFieldBinding {

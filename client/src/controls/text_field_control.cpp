@@ -1,5 +1,7 @@
 #include "client/src/controls/text_field_control.h"
 
+#include "toolkit/material/icon_button.h"
+
 #include "client/src/controls/text_field_common.h"
 #include "client/src/controls/text_field_decoration.h"
 #include "client/src/utils/debug_print.h"
@@ -10,6 +12,7 @@
 #include "client/src/widgets/error_control.h"
 #include "client/src/widgets/layout_control.h"
 #include "client/src/widgets/property_readers.h"
+#include "toolkit/material/icon_button.h"
 #include "toolkit/material/text_field.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
@@ -105,8 +108,10 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
     const bool password = c.get<bool>("password", false);
     ui::WidgetRef revealIcon;
     if (password && c.get<bool>("can_reveal_password", false)) {
-      revealIcon = tappableIcon(binding_.revealed() ? kVisibilityOffIcon : kVisibilityIcon,
-                                [this] { binding_.toggleRevealed(); });
+      revealIcon = ui::make<ui::IconButton>(ui::IconButton::Args{
+          .icon = ui::make<ui::Icon>(ui::Icon::Args{
+              .icon = builtInIconData(binding_.revealed() ? kVisibilityOffIcon : kVisibilityIcon)}),
+          .onPressed = [this] { binding_.toggleRevealed(); }});
     }
     const bool obscured = password && !binding_.revealed();
 
