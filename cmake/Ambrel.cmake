@@ -30,7 +30,9 @@ function(ambrel_link target)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder; every *_test.cpp below `dir` joins it.
+# One GoogleTest executable per test folder; every *_test.cpp below `dir` joins it. When the
+# caller sets AMBREL_TEST_RESOURCE_LOCK, its tests never run at the same time as other tests
+# holding that lock (a shared resource of the display, such as the X clipboard).
 function(ambrel_test_dir name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB_RECURSE _support CONFIGURE_DEPENDS ${dir}/support/*.cpp)
@@ -45,6 +47,10 @@ function(ambrel_test_dir name dir)
     AMBREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     AMBREL_BINARY_DIR="${PROJECT_BINARY_DIR}"
     AMBREL_PYTHON="${AMBREL_PYTHON}")
+  set(_properties ENVIRONMENT "AMBREL_TEST=1")
+  if(AMBREL_TEST_RESOURCE_LOCK)
+    list(APPEND _properties RESOURCE_LOCK ${AMBREL_TEST_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "AMBREL_TEST=1")
+    PROPERTIES ${_properties})
 endfunction()
