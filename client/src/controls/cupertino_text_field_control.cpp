@@ -77,16 +77,10 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
     binding_.applyProperties(c);
     const bool focused = binding_.focused();
 
-    const bool shiftEnter = c.get<bool>("shift_enter", false);
-    const bool multiline = c.get<bool>("multiline", false) || shiftEnter;
-    int minLines = static_cast<int>(parseInt(c.get("min_lines")).value_or(1));
-    std::optional<int> maxLines;
-    if (auto n = parseInt(c.get("max_lines"))) {
-      maxLines = static_cast<int>(*n);
-    } else if (!multiline) {
-      maxLines = 1;
-    }
-    if (multiline && maxLines && *maxLines == 1) maxLines = std::nullopt;
+    const FieldLines lines = readFieldLines(c);
+    const bool multiline = lines.multiline;
+    int minLines = lines.minLines;
+    std::optional<int> maxLines = lines.maxLines;
     const bool expands = c.get<bool>("fit_parent_size", false);
     if (expands) {
       minLines = 1;

@@ -3,6 +3,7 @@
 #include "client/src/utils/debug_print.h"
 #include "client/src/utils/icons.h"
 #include "client/src/utils/text_style_parsers.h"
+#include "client/src/widgets/property_readers.h"
 #include "toolkit/foundation/clock.h"
 #include "toolkit/widgets/editing/text_offsets.h"
 #include "toolkit/widgets/gesture_detector.h"
@@ -16,6 +17,19 @@ ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap) {
       .onTap = std::move(onTap),
       .child = ui::make<ui::Icon>(ui::Icon::Args{.icon = builtInIconData(code)}),
   });
+}
+
+FieldLines readFieldLines(const Control& c) {
+  FieldLines lines;
+  lines.multiline = c.get<bool>("multiline", false) || c.get<bool>("shift_enter", false);
+  lines.minLines = static_cast<int>(parseInt(c.get("min_lines")).value_or(1));
+  if (auto n = parseInt(c.get("max_lines"))) {
+    lines.maxLines = static_cast<int>(*n);
+  } else if (!lines.multiline) {
+    lines.maxLines = 1;
+  }
+  if (lines.multiline && lines.maxLines && *lines.maxLines == 1) lines.maxLines = std::nullopt;
+  return lines;
 }
 
 TextFieldBinding::TextFieldBinding(std::string kind, std::function<void()> rebuild)

@@ -20,6 +20,16 @@ namespace zorv {
 // The icon with code `code` that calls `onTap` when tapped (the iOS-style field's reveal icon).
 ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap);
 
+// The line settings both fields read: "multiline" (also on with "shift_enter"), "min_lines"
+// (default 1) and "max_lines" (default 1 for a single line, unbounded for several; a multi-line
+// field given 1 grows too, since Enter breaks its lines).
+struct FieldLines {
+  bool multiline = false;
+  int minLines = 1;
+  std::optional<int> maxLines;
+};
+FieldLines readFieldLines(const Control& c);
+
 class TextFieldBinding {
  public:
   // `kind` names the field in debug lines and errors ("TextField", "CupertinoTextField");

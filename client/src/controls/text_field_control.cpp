@@ -75,17 +75,10 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
     const bool focused = binding_.focused();
 
     // 3. Multiline mode.
-    const bool shiftEnter = c.get<bool>("shift_enter", false);
-    const bool multiline = c.get<bool>("multiline", false) || shiftEnter;
-    int minLines = static_cast<int>(parseInt(c.get("min_lines")).value_or(1));
-    std::optional<int> maxLines;
-    if (auto n = parseInt(c.get("max_lines"))) {
-      maxLines = static_cast<int>(*n);
-    } else if (!multiline) {
-      maxLines = 1;
-    }
-    // Multi-line fields take Enter as a line break unless it submits (shift-enter mode).
-    if (multiline && maxLines && *maxLines == 1) maxLines = std::nullopt;
+    const FieldLines lines = readFieldLines(c);
+    const bool multiline = lines.multiline;
+    int minLines = lines.minLines;
+    std::optional<int> maxLines = lines.maxLines;
 
     // 4. Text style.
     ui::TextStyle style = parseTextStyle(c.get("text_style"), &theme).value_or(ui::TextStyle{});
