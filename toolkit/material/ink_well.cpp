@@ -7,7 +7,7 @@
 #include "toolkit/animation/curves.h"
 #include "toolkit/foundation/change_notifier.h"
 #include "toolkit/foundation/clock.h"
-#include "toolkit/material/mouse_cursors.h"
+#include "toolkit/gestures/mouse_cursor.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/painting/canvas.h"
 #include "toolkit/rendering/render_box.h"
