@@ -2,6 +2,7 @@
 
 #include "client/src/widgets/control_widget.h"
 #include "toolkit/widgets/media_query.h"
+#include "toolkit/widgets/tap_region.h"
 
 namespace zorv {
 
@@ -19,8 +20,10 @@ class ZorvAppState : public ui::State<ZorvApp> {
   ui::WidgetRef build(ui::BuildContext&) override {
     // The page object never changes for a session, so the page view is made once.
     if (!page_) page_ = ui::make<ControlWidget>(views_->backend->page());
-    return ui::make<ui::Directionality>(ui::TextDirection::ltr,
-                                        ui::make<ZorvBackendScope>(views_, page_));
+    // One tap-region surface above everything the page shows, its overlays included, so that
+    // a field hears of presses anywhere in the window.
+    return ui::make<ui::TapRegionSurface>(ui::make<ui::Directionality>(
+        ui::TextDirection::ltr, ui::make<ZorvBackendScope>(views_, page_)));
   }
 
  private:

@@ -88,6 +88,7 @@ class CupertinoTextFieldState : public State<CupertinoTextField> {
         .style = style,
         .textAlign = args.textAlign,
         .textDirection = args.textDirection,
+        .strutStyle = args.strutStyle,
         .obscureText = args.obscureText,
         .obscuringCharacter = args.obscuringCharacter,
         .readOnly = args.readOnly || !args.enabled,
@@ -133,8 +134,15 @@ class CupertinoTextFieldState : public State<CupertinoTextField> {
         make<Row>(Row::Args{.crossAxisAlignment = args.expands ? CrossAxisAlignment::stretch
                                                                : CrossAxisAlignment::center,
                             .children = std::move(row)}));
-    if (!args.enabled) return make<IgnorePointer>(make<Opacity>(0.5, box), true);
-    return box;
+    if (!args.enabled) box = make<IgnorePointer>(make<Opacity>(0.5, box), true);
+    // The region listens only while the field has the focus; the editable's context menu is
+    // grouped with it under the same focus node.
+    return make<TapRegion>(TapRegion::Args{
+        .onTapOutside = args.onTapOutside,
+        .groupId = focusNode_.get(),
+        .enabled = focused_ && args.onTapOutside != nullptr,
+        .child = box,
+    });
   }
 
  private:
@@ -154,12 +162,20 @@ class CupertinoTextFieldState : public State<CupertinoTextField> {
       }
     });
     hasText_ = !controller_->text().empty();
+    focusListener_ = ListenerRegistration(focusNode_.get(), [this] {
+      if (focusNode_->hasFocus() != focused_) {
+        focused_ = focusNode_->hasFocus();
+        setState();
+      }
+    });
+    focused_ = focusNode_->hasFocus();
   }
 
   std::shared_ptr<TextEditingController> controller_;
   std::shared_ptr<FocusNode> focusNode_;
-  ListenerRegistration controllerListener_;
+  ListenerRegistration controllerListener_, focusListener_;
   bool hasText_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace

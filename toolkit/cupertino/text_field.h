@@ -12,6 +12,7 @@
 #include "toolkit/painting/box_decoration.h"
 #include "toolkit/painting/edge_insets.h"
 #include "toolkit/widgets/editable_text.h"
+#include "toolkit/widgets/tap_region.h"
 
 namespace ui {
 
@@ -37,6 +38,7 @@ class CupertinoTextField : public StatefulWidget {
     std::optional<std::string> clearButtonSemanticLabel = {};
     TextStyle style = {};
     TextAlign textAlign = TextAlign::start;
+    std::optional<StrutStyle> strutStyle = {};
     std::optional<TextDirection> textDirection = {};
     bool readOnly = false;
     bool obscureText = false;
@@ -60,6 +62,9 @@ class CupertinoTextField : public StatefulWidget {
     std::function<void(const std::string&)> onSubmitted = {};
     FocusNode::KeyEventCallback onKeyEvent = {};
     std::function<void()> onTap = {};
+    // A press outside the field (and outside its context menu) while it has the focus. Unset:
+    // such a press changes nothing here. Needs a TapRegionSurface above.
+    TapRegionCallback onTapOutside = {};
     KeyRef key = {};
   };
   explicit CupertinoTextField(Args args) : StatefulWidget(args.key), args_(std::move(args)) {}

@@ -1,6 +1,7 @@
 #include "toolkit/material/input_decorator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/animation/animation_controller.h"
 #include "toolkit/material/theme.h"
@@ -12,6 +13,7 @@
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/flex.h"
 #include "toolkit/widgets/icon_theme.h"
+#include "toolkit/widgets/layout_builder.h"
 #include "toolkit/widgets/stack.h"
 #include "toolkit/widgets/text.h"
 #include "toolkit/widgets/ticker_provider.h"
@@ -363,16 +365,31 @@ class InputDecoratorStateImpl : public SingleTickerProviderState<InputDecorator>
                                      floatStyle.color.value_or(Color::black()), t);
       WidgetRef label = textOr(d.label, d.labelText, labelStyle, 1);
       const double scale = 1.0 + (InputDecoratorLayout::kFloatingLabelScale - 1.0) * t;
-      // The label's box sits on the input's first line; the shift moves it from there.
-      const double top =
-          layout.labelRestingTop + (layout.labelFloatingTop - layout.labelRestingTop) * t;
+      // The label's box sits on the input's first line; the shift moves it from there. In a
+      // field of several lines the resting label moves down to their middle, unless it is
+      // aligned with the hint, which stays on the first line.
+      const bool withHint = d.alignLabelWithHint.value_or(false);
+      const double restingTop = withHint ? layout.contentPadding.top : layout.labelRestingTop;
+      const double top = restingTop + (layout.labelFloatingTop - restingTop) * t;
       const Offset shift{(floatingLeft - restingLeft) * t, top - layout.contentPadding.top};
-      labelled.push_back(make<Positioned>(Positioned::Args{
-          .left = 0.0,
-          .top = 0.0,
-          .child = Transform::translate(
-              shift, Transform::scale(scale, scale, make<KeyedSubtree>(label, labelKey_),
-                                      Alignment::topLeft()))}));
+      const double rise = withHint ? 0.0 : 1.0 - t;
+      const double labelLine = lineHeight(restStyle);
+      WidgetRef scaled = Transform::scale(scale, scale, make<KeyedSubtree>(label, labelKey_),
+                                          Alignment::topLeft());
+      // The label is laid out at its own size, free of the input's box, as it overflows it
+      // while it floats.
+      labelled.push_back(Positioned::fill(make<LayoutBuilder>(
+          [scaled, shift, labelLine, rise](BuildContext&, const BoxConstraints& c) {
+            const double middle =
+                std::isfinite(c.maxHeight) ? std::max(0.0, (c.maxHeight - labelLine) / 2) : 0.0;
+            return WidgetRef(make<OverflowBox>(OverflowBox::Args{
+                .minWidth = 0.0,
+                .maxWidth = kInfinity,
+                .minHeight = 0.0,
+                .maxHeight = kInfinity,
+                .alignment = Alignment::topLeft(),
+                .child = Transform::translate(shift + Offset(0, middle * rise), scaled)}));
+          })));
     }
     WidgetRef content = make<Stack>(Stack::Args{
         .fit = StackFit::passthrough, .clipBehavior = Clip::none, .children = std::move(labelled)});

@@ -48,6 +48,7 @@ class TextFieldState : public State<TextField> {
         .focusNode = focusNode_,
         .style = style,
         .textAlign = args.textAlign,
+        .strutStyle = args.strutStyle,
         .obscureText = args.obscureText,
         .obscuringCharacter = args.obscuringCharacter,
         .readOnly = args.readOnly || !args.enabled,
@@ -86,7 +87,12 @@ class TextFieldState : public State<TextField> {
           .child = editable,
       });
     }
-    if (!args.enabled) return make<IgnorePointer>(field, true);
+    if (!args.enabled) return withTapRegion(make<IgnorePointer>(field, true), focused);
+    return withTapRegion(withPointerHandling(field), focused);
+  }
+
+ private:
+  WidgetRef withPointerHandling(WidgetRef field) {
     // A press anywhere on the decoration (the padding, the label) focuses the field; presses
     // on the text itself reach the editable as well, which places the caret.
     std::shared_ptr<FocusNode> node = focusNode_;
@@ -102,11 +108,22 @@ class TextFieldState : public State<TextField> {
                                                        node->requestFocus();
                                                    },
                                                .behavior = HitTestBehavior::translucent,
-                                               .child = field}),
+                                               .child = std::move(field)}),
     });
   }
 
- private:
+  // The region listens only while the field has the focus; the editable's context menu is
+  // grouped with it under the same focus node.
+  WidgetRef withTapRegion(WidgetRef field, bool focused) {
+    const auto& onTapOutside = widget().args().onTapOutside;
+    return make<TapRegion>(TapRegion::Args{
+        .onTapOutside = onTapOutside,
+        .groupId = focusNode_.get(),
+        .enabled = focused && onTapOutside != nullptr,
+        .child = std::move(field),
+    });
+  }
+
   void attach() {
     const auto& args = widget().args();
     controller_ = args.controller ? args.controller : ownController();

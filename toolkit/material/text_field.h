@@ -10,6 +10,7 @@
 
 #include "toolkit/material/input_decorator.h"
 #include "toolkit/widgets/editable_text.h"
+#include "toolkit/widgets/tap_region.h"
 
 namespace ui {
 
@@ -22,6 +23,7 @@ class TextField : public StatefulWidget {
     std::optional<InputDecoration> decoration = InputDecoration{};
     TextStyle style = {};
     TextAlign textAlign = TextAlign::start;
+    std::optional<StrutStyle> strutStyle = {};
     std::optional<double> textAlignVertical = {};
     bool readOnly = false;
     bool obscureText = false;
@@ -54,6 +56,9 @@ class TextField : public StatefulWidget {
     std::function<void(const TextSelection&, SelectionChangedCause)> onSelectionChanged = {};
     FocusNode::KeyEventCallback onKeyEvent = {};
     std::function<void()> onTap = {};
+    // A press outside the field (and outside its context menu) while it has the focus. Unset:
+    // such a press changes nothing here. Needs a TapRegionSurface above.
+    TapRegionCallback onTapOutside = {};
     KeyRef key = {};
   };
   explicit TextField(Args args) : StatefulWidget(args.key), args_(std::move(args)) {}

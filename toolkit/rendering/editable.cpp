@@ -55,6 +55,7 @@ void RenderEditable::setConfig(const Config& config) {
   }
   paragraph_.reset();
   lineHeight_.reset();
+  textStyle_.reset();
   revealPending_ = true;
   markNeedsLayout();
 }
@@ -99,13 +100,20 @@ void RenderEditable::setCursorVisible(bool visible) {
 
 // -- Paragraph ------------------------------------------------------------------------------
 
+const TextStyle& RenderEditable::textStyle() const {
+  if (!textStyle_) {
+    textStyle_ = config_.strut ? applyStrut(config_.style, *config_.strut) : config_.style;
+  }
+  return *textStyle_;
+}
+
 std::unique_ptr<Paragraph> RenderEditable::buildParagraph(bool withComposing) const {
   ParagraphStyle ps;
   ps.textAlign = config_.textAlign;
   ps.textDirection = config_.textDirection;
   ps.softWrap = multiline();
   ps.textScaleFactor = config_.textScaleFactor;
-  ParagraphBuilder builder(ps, config_.style);
+  ParagraphBuilder builder(ps, textStyle());
   if (withComposing && composing_.isValid() && composing_.start < composing_.end &&
       composing_.end <= length_) {
     // What the input method is still composing is shown in place, underlined.
@@ -139,7 +147,7 @@ double RenderEditable::preferredLineHeight() const {
     // An empty field is as tall as a line of its style.
     ParagraphStyle ps;
     ps.textScaleFactor = config_.textScaleFactor;
-    ParagraphBuilder builder(ps, config_.style);
+    ParagraphBuilder builder(ps, textStyle());
     builder.addText(" ");
     auto p = builder.build();
     p->layout(kInfinity);

@@ -10,6 +10,7 @@
 #include "toolkit/painting/text_style.h"
 #include "toolkit/platform/pointer_targets.h"
 #include "toolkit/rendering/render_box.h"
+#include "toolkit/rendering/strut_style.h"
 
 namespace ui {
 
@@ -37,6 +38,8 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
     std::optional<double> cursorHeight;
     double cursorRadius = 0;
     Color selectionColor = Color(0x663390FF);
+    // The least (or, forced, the exact) height of every line, the empty field's included.
+    std::optional<StrutStyle> strut;
     bool operator==(const Config&) const = default;
   };
 
@@ -94,6 +97,8 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   bool multiline() const { return !config_.maxLines || *config_.maxLines != 1; }
   std::unique_ptr<Paragraph> buildParagraph(bool withComposing) const;
   Paragraph& ensureParagraph() const;
+  // The style the text is laid out in: the configured one under the strut.
+  const TextStyle& textStyle() const;
   double heightFor(double textHeight, double maxHeight) const;
   void revealCaret();
 
@@ -110,6 +115,7 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   Offset scroll_;
   mutable std::unique_ptr<Paragraph> paragraph_;
   mutable std::optional<double> lineHeight_;
+  mutable std::optional<TextStyle> textStyle_;
 };
 
 }  // namespace ui

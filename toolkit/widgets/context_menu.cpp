@@ -8,12 +8,13 @@
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/binding.h"
 #include "toolkit/widgets/container.h"
-#include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/flex.h"
+#include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/gesture_detector.h"
 #include "toolkit/widgets/hardware_keyboard.h"
 #include "toolkit/widgets/pointer_listener.h"
 #include "toolkit/widgets/stack.h"
+#include "toolkit/widgets/tap_region.h"
 #include "toolkit/widgets/text.h"
 
 namespace ui {
@@ -89,7 +90,7 @@ ContextMenuController::~ContextMenuController() {
 }
 
 bool ContextMenuController::show(BuildContext& context, Offset globalPosition,
-                                 std::vector<ContextMenuItem> items) {
+                                 std::vector<ContextMenuItem> items, const void* tapRegionGroup) {
   hide();
   OverlayState* overlay = Overlay::maybeOf(context);
   if (!overlay || items.empty()) return false;
@@ -108,7 +109,8 @@ bool ContextMenuController::show(BuildContext& context, Offset globalPosition,
 
   auto close = [this] { hide(); };
   entry_ = OverlayEntry::create(OverlayEntry::Args{
-      .builder = [items = std::move(items), left, top, menu, close](BuildContext&) -> WidgetRef {
+      .builder = [items = std::move(items), left, top, menu, close,
+                  tapRegionGroup](BuildContext&) -> WidgetRef {
         WidgetList rows;
         for (const ContextMenuItem& item : items) rows.push_back(make<MenuRow>(item, close));
         auto card = std::make_shared<BoxDecoration>();
@@ -128,12 +130,16 @@ bool ContextMenuController::show(BuildContext& context, Offset globalPosition,
                      .top = top,
                      .width = menu.width,
                      .height = menu.height,
-                     .child = make<Container>(Container::Args{
-                         .padding = EdgeInsets::symmetric(0, kPadding),
-                         .decoration = card,
-                         .child = make<Column>(
-                             Column::Args{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                          .children = std::move(rows)}),
+                     .child = make<TapRegion>(TapRegion::Args{
+                         .groupId = tapRegionGroup,
+                         .enabled = tapRegionGroup != nullptr,
+                         .child = make<Container>(Container::Args{
+                             .padding = EdgeInsets::symmetric(0, kPadding),
+                             .decoration = card,
+                             .child = make<Column>(
+                                 Column::Args{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                              .children = std::move(rows)}),
+                         }),
                      }),
                  })},
         });

@@ -27,8 +27,10 @@ class ContextMenuController {
   ~ContextMenuController();
 
   // Opens the menu at `globalPosition` (kept inside the overlay); false when there is no
-  // overlay above `context` or nothing to offer.
-  bool show(BuildContext& context, Offset globalPosition, std::vector<ContextMenuItem> items);
+  // overlay above `context` or nothing to offer. With `tapRegionGroup`, the menu is a tap
+  // region of that group: a press on it counts as inside its owner (see TapRegion).
+  bool show(BuildContext& context, Offset globalPosition, std::vector<ContextMenuItem> items,
+            const void* tapRegionGroup = nullptr);
   void hide();
   bool isShown() const { return entry_ != nullptr; }
 

@@ -126,6 +126,7 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
     config.textAlign = a.textAlign;
     config.textDirection = a.textDirection.value_or(Directionality::of(context));
     config.textScaleFactor = a.textScaleFactor;
+    config.strut = a.strutStyle;
     config.obscureText = a.obscureText;
     config.obscuringCharacter = a.obscuringCharacter;
     config.minLines = a.minLines;
@@ -588,8 +589,11 @@ class EditableTextState : public State<EditableText>, public TextInputClient {
         edit(editing::selectAll(controller_->value()), TextEditKind::other);
       };
     }
+    // Grouped with the field's own tap region (a field groups its regions by its focus node),
+    // so that picking from the menu is not a tap outside the field.
     contextMenu_.show(context(), e.position,
-                      textContextMenuItems(cutItem, copyItem, pasteItem, selectAllItem));
+                      textContextMenuItems(cutItem, copyItem, pasteItem, selectAllItem),
+                      focusNode_.get());
   }
 
   // The word (double click) or line (triple click) at `p`; the whole text when obscured.

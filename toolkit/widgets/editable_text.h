@@ -14,6 +14,7 @@
 #include "toolkit/foundation/color.h"
 #include "toolkit/painting/text_paragraph.h"
 #include "toolkit/painting/text_style.h"
+#include "toolkit/rendering/strut_style.h"
 #include "toolkit/widgets/editing/click_counter.h"
 #include "toolkit/widgets/editing/text_editing_controller.h"
 #include "toolkit/widgets/editing/text_input_formatter.h"
@@ -35,6 +36,8 @@ class EditableText : public StatefulWidget {
     // Unset: the ambient Directionality.
     std::optional<TextDirection> textDirection = {};
     double textScaleFactor = 1.0;
+    // The least (or, forced, the exact) height of every line.
+    std::optional<StrutStyle> strutStyle = {};
     // Shows one obscuring character per character; copying and cutting are off, and word
     // jumps do not give away where words are.
     bool obscureText = false;
@@ -58,6 +61,7 @@ class EditableText : public StatefulWidget {
     // Mouse selection and the clipboard.
     bool enableInteractiveSelection = true;
     // A right click opens the menu of cut, copy, paste and select all (in the nearest overlay).
+    // The menu is a tap region grouped under the focus node, as the field around it is.
     bool showContextMenu = true;
     Color cursorColor = Color(0xFF000000u);
     double cursorWidth = 2.0;

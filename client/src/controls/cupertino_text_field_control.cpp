@@ -182,6 +182,7 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
             c.get("clear_button_visibility_mode"), OverlayVisibilityMode::never)),
         .style = style.value_or(ui::TextStyle{}),
         .textAlign = parseTextAlign(c.get("text_align")).value_or(ui::TextAlign::start),
+        .strutStyle = parseStrutStyle(c.get("strut_style")),
         .readOnly = readOnly,
         .obscureText = obscured,
         .autofocus = c.get<bool>("autofocus", false),
@@ -206,6 +207,7 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
             [weak] {
               if (auto ctl = weak.lock()) ctl->triggerEvent("click");
             },
+        .onTapOutside = tapOutsideHandler(control),
     };
     if (Value label = c.get("clear_button_semantics_label"); label.isString()) {
       args.clearButtonSemanticLabel = label.asString();

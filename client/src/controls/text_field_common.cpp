@@ -19,6 +19,14 @@ ui::WidgetRef tappableIcon(std::int64_t code, std::function<void()> onTap) {
   });
 }
 
+ui::TapRegionCallback tapOutsideHandler(const ControlPtr& control) {
+  if (!control->get<bool>("on_tap_outside", false)) return {};
+  std::weak_ptr<Control> weak = control;
+  return [weak](const ui::PointerEvent&) {
+    if (auto ctl = weak.lock()) ctl->triggerEvent("tap_outside");
+  };
+}
+
 FieldLines readFieldLines(const Control& c) {
   FieldLines lines;
   lines.multiline = c.get<bool>("multiline", false) || c.get<bool>("shift_enter", false);

@@ -14,6 +14,7 @@
 #include "toolkit/widgets/editing/text_editing_controller.h"
 #include "toolkit/widgets/focus_manager.h"
 #include "toolkit/widgets/framework.h"
+#include "toolkit/widgets/tap_region.h"
 
 namespace zorv {
 
@@ -29,6 +30,10 @@ struct FieldLines {
   std::optional<int> maxLines;
 };
 FieldLines readFieldLines(const Control& c);
+
+// The "tap_outside" handler, installed only when "on_tap_outside" is true: without it a press
+// outside the focused field does what it does anywhere else.
+ui::TapRegionCallback tapOutsideHandler(const ControlPtr& control);
 
 class TextFieldBinding {
  public:

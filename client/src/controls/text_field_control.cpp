@@ -130,6 +130,7 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
         .decoration = decoration,
         .style = style,
         .textAlign = parseTextAlign(c.get("text_align")).value_or(ui::TextAlign::start),
+        .strutStyle = parseStrutStyle(c.get("strut_style")),
         .textAlignVertical = parseDouble(c.get("text_vertical_align")),
         .readOnly = c.get<bool>("read_only", false),
         .obscureText = obscured,
@@ -159,6 +160,7 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
             [weak] {
               if (auto ctl = weak.lock()) ctl->triggerEvent("click");
             },
+        .onTapOutside = tapOutsideHandler(control),
     };
     if (Value ch = c.get("obscuring_character"); ch.isString() && !ch.asString().empty()) {
       args.obscuringCharacter = ch.asString();

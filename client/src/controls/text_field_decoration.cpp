@@ -91,8 +91,16 @@ ui::InputDecoration buildInputDecoration(ui::BuildContext& context, const Contro
   if (kind == FormFieldInputBorder::underline && borderWidth && *borderWidth == 0) {
     normal.side = ui::BorderSide::none();
   }
-  d.border = normal;
-  d.enabledBorder = normal;
+  // The black default stands unless the page's input decoration theme gives a border: then
+  // that border's sides apply per state (the theme's outline color while enabled), in the
+  // field's own kind and radius when it names a kind. The field's own color or width wins.
+  const ui::InputDecorationThemeData& themed = theme.inputDecorationTheme;
+  if ((themed.border || themed.enabledBorder) && !borderColor && !borderWidth) {
+    if (!c.get("border").isNull()) d.border = normal;
+  } else {
+    d.border = normal;
+    d.enabledBorder = normal;
+  }
   if (borderColor || borderWidth || focusedColor || focusedWidth) {
     ui::InputBorder focusedBorder = normal;
     if (kind == FormFieldInputBorder::none || (borderWidth && *borderWidth == 0)) {

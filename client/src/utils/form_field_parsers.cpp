@@ -46,17 +46,18 @@ OverlayVisibilityMode parseOverlayVisibilityMode(const Value& value,
   return defaultValue;
 }
 
-std::optional<StrutStyle> parseStrutStyle(const Value& value) {
+std::optional<ui::StrutStyle> parseStrutStyle(const Value& value) {
   if (!value.isMap()) return std::nullopt;
   const MapPtr map = value.asMap();
-  StrutStyle s;
-  s.size = parseDouble(map->get("size"));
-  s.weight = parseFontWeight(map->get("weight"));
-  s.italic = parseBool(map->get("italic")).value_or(false);
+  ui::StrutStyle s;
+  s.fontSize = parseDouble(map->get("size"));
+  s.fontWeight = parseFontWeight(map->get("weight"));
+  s.fontStyle =
+      parseBool(map->get("italic")).value_or(false) ? ui::FontStyle::italic : ui::FontStyle::normal;
   if (Value family = map->get("font_family"); family.isString()) s.fontFamily = family.asString();
   s.height = parseDouble(map->get("height"));
   s.leading = parseDouble(map->get("leading"));
-  s.forceStrutHeight = parseBool(map->get("force_strut_height"));
+  s.forceStrutHeight = parseBool(map->get("force_strut_height")).value_or(false);
   return s;
 }
 

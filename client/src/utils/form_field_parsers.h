@@ -10,6 +10,7 @@
 #include "client/src/protocol/value.h"
 #include "client/src/utils/text_style_parsers.h"
 #include "toolkit/material/input_border.h"
+#include "toolkit/rendering/strut_style.h"
 #include "toolkit/widgets/editing/text_editing_value.h"
 #include "toolkit/widgets/editing/text_input_formatter.h"
 
@@ -39,16 +40,8 @@ enum class OverlayVisibilityMode { never, editing, notEditing, always };
 OverlayVisibilityMode parseOverlayVisibilityMode(const Value& value,
                                                  OverlayVisibilityMode defaultValue);
 
-struct StrutStyle {
-  std::optional<double> size;
-  std::optional<int> weight;
-  bool italic = false;
-  std::optional<std::string> fontFamily;
-  std::optional<double> height;
-  std::optional<double> leading;
-  std::optional<bool> forceStrutHeight;
-};
-std::optional<StrutStyle> parseStrutStyle(const Value& value);
+// "size", "weight", "italic", "font_family", "height", "leading", "force_strut_height".
+std::optional<ui::StrutStyle> parseStrutStyle(const Value& value);
 
 // Extension-style readers on a control, as the renderers use them.
 struct FormFieldParsers {

@@ -295,6 +295,35 @@ TEST(TextFieldControl, OutlineOfWidthZeroIsDrawnInNoState) {
   }
 }
 
+TEST(TextFieldControl, EnabledOutlineIsBlackUnlessTheThemeOrTheFieldGivesItsColor) {
+  const Value themed =
+      Value::map({{"color_scheme", Value::map({{"outline", "#ff0000"}})},
+                  {"input_decoration_theme", Value::map({{"border", "outline"}})}});
+  struct Case {
+    const char* name;
+    ValueMap field;
+    Value theme;
+    ui::Color edge;
+  };
+  const Case cases[] = {
+      {"default", {}, Value(), ui::Color(0xFF000000u)},
+      {"theme gives a border", {}, themed, ui::Color(0xFFFF0000u)},
+      {"theme border, field kind", {{"border", "outline"}}, themed, ui::Color(0xFFFF0000u)},
+      {"field color wins", {{"border_color", "#0000ff"}}, themed, ui::Color(0xFF0000FFu)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameHarness h;
+    ValueMap page;
+    if (!c.theme.isNull()) page = {{"theme", c.theme}};
+    h.show({control("TextField", kField, c.field)}, page);
+    h.pump(std::chrono::milliseconds(300));  // past the theme's change animation
+    const ui::Rect r = h.rectOf(kField);
+    // The left edge of the outline, halfway down the 56-high container.
+    EXPECT_EQ(h.pixelAt({r.left + 0.5, r.top + 28}), c.edge);
+  }
+}
+
 TEST(TextFieldControl, WidthIs300UnlessGivenOrExpanded) {
   struct Case {
     ValueMap props;
@@ -330,6 +359,34 @@ TEST(CupertinoTextFieldControl, PlaceholderClearButtonAndTheSameValueTraffic) {
   EXPECT_EQ(f.editable().text(), "");
   EXPECT_EQ(f.valueTraffic(), (std::vector<std::string>{"value=h", "change=h", "value=hi",
                                                         "change=hi", "value=", "change="}));
+}
+
+TEST(TextFieldControl, TapOutsideIsSentOnlyWithItsFlagAndOnlyWhileFocused) {
+  struct Case {
+    std::string type;
+    bool subscribed;
+  };
+  const Case cases[] = {{"TextField", true},
+                        {"TextField", false},
+                        {"CupertinoTextField", true},
+                        {"CupertinoTextField", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type + (c.subscribed ? " with on_tap_outside" : " without"));
+    Field f({{"on_tap_outside", c.subscribed}}, c.type);
+    const ui::Offset outside = f.h.rectOf(kField).bottomRight() + ui::Offset(100, 100);
+    // Not focused yet: a press elsewhere is nothing to the field.
+    f.h.tester.tapAt(outside);
+    f.h.pump();
+    f.focus();
+    f.focus();  // inside
+    EXPECT_TRUE(f.h.events("tap_outside").empty());
+    f.h.tester.tapAt(outside);
+    f.h.pump();
+    EXPECT_EQ(f.h.events("tap_outside").size(), c.subscribed ? 1u : 0u);
+    // The press does not take the focus away: that stays the program's call.
+    f.type("k");
+    EXPECT_EQ(f.editable().text(), "k");
+  }
 }
 
 TEST(AutofillGroupControl, ShowsItsContentOrTheErrorBox) {

@@ -12,6 +12,8 @@
 #include "toolkit/widgets/basic.h"
 #include "toolkit/widgets/container.h"
 #include "toolkit/widgets/flex.h"
+#include "toolkit/widgets/overlay.h"
+#include "toolkit/widgets/tap_region.h"
 #include "toolkit/widgets/tester.h"
 #include "toolkit/widgets/text.h"
 
@@ -272,6 +274,72 @@ TEST(TextFieldTest, InputMethodComposesInPlaceInsideTheDecoration) {
   EXPECT_EQ(controller->text(), "\xe4\xbd\xa0");
   EXPECT_FALSE(controller->value().isComposing());
   EXPECT_TRUE(tester.any(find::text("1/10")));
+}
+
+TEST(TextFieldTest, MultilineRestingLabelIsCenteredOrAlignedWithTheHint) {
+  for (InputBorder border : {InputBorder::outline(), InputBorder::underline()}) {
+    for (bool alignWithHint : {false, true}) {
+      SCOPED_TRACE(std::string(border.isOutline() ? "outline" : "underline") +
+                   (alignWithHint ? ", aligned with the hint" : ", centered"));
+      WidgetTester tester;
+      InputDecoration d = labelled(border);
+      d.hintText = "Hint";
+      d.alignLabelWithHint = alignWithHint;
+      tester.pumpWidget(page(make<TextField>(
+          TextField::Args{.decoration = d, .minLines = 4, .maxLines = std::nullopt})));
+      const Rect input = tester.getRect(find::byType<EditableText>());
+      const Rect label = labelRect(tester);
+      ASSERT_GT(input.height(), 3 * label.height());
+      if (alignWithHint) {
+        EXPECT_NEAR(label.top, input.top, 1.0) << "on the first line, where the hint shows";
+      } else {
+        // In the middle of the container: the lines and the padding around them.
+        const EdgeInsets pad = InputDecoratorLayout::resolve(d, label.height()).contentPadding;
+        EXPECT_NEAR(label.center().dy, input.center().dy + (pad.bottom - pad.top) / 2, 1.0);
+      }
+      // Focused, the hint shows on the first line and the label floats above it.
+      tester.tap(find::byType<TextField>());
+      tester.pump(std::chrono::milliseconds(300));
+      EXPECT_NEAR(tester.getRect(find::text("Hint")).top, input.top, 1.0);
+      EXPECT_LT(labelRect(tester).top, input.top - 8);
+    }
+  }
+}
+
+TEST(TextFieldTest, TapOutsideWhileFocusedButNotOnTheFieldsOwnContextMenu) {
+  for (bool cupertino : {false, true}) {
+    SCOPED_TRACE(cupertino ? "iOS-style" : "Material");
+    WidgetTester tester;
+    auto controller = std::make_shared<TextEditingController>();
+    controller->setText("hello");
+    int outside = 0;
+    auto onTapOutside = [&](const PointerEvent&) { ++outside; };
+    WidgetRef field = cupertino ? WidgetRef(make<CupertinoTextField>(CupertinoTextField::Args{
+                                      .controller = controller, .onTapOutside = onTapOutside}))
+                                : WidgetRef(make<TextField>(TextField::Args{
+                                      .controller = controller, .onTapOutside = onTapOutside}));
+    WidgetRef screen = page(field);
+    tester.pumpWidget(make<TapRegionSurface>(make<Overlay>(
+        Overlay::Args{.initialEntries = {OverlayEntry::create(OverlayEntry::Args{
+                          .builder = [screen](BuildContext&) { return screen; }})}})));
+    const Rect box =
+        tester.getRect(cupertino ? find::byType<CupertinoTextField>() : find::byType<TextField>());
+    const Offset away = box.bottomRight() + Offset(100, 100);
+    tester.tapAt(away);
+    EXPECT_EQ(outside, 0) << "not focused";
+    tester.tapAt(box.center());
+    tester.pump();
+    tester.rightClickAt(box.center());
+    tester.pump();
+    ASSERT_TRUE(tester.any(find::text("Select all")));
+    tester.tap(find::text("Select all"));
+    tester.pump();
+    EXPECT_EQ(outside, 0) << "the field's own menu counts as inside";
+    EXPECT_EQ(controller->value().selection.end(), 5);
+    tester.tapAt(away);
+    tester.pump();
+    EXPECT_EQ(outside, 1);
+  }
 }
 
 TEST(TextFieldGallery, OutlinedFilledUnderlinedPerStateLightAndDark) {
