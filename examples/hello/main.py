@@ -190,6 +190,10 @@ def text_fields_section():
         echo.value = "Submitted: " + (e.data or "")
         echo.update()
 
+    def tapped_outside(e):
+        echo.value = "Tapped outside the spaced field"
+        echo.update()
+
     digits = {"regex_string": "^[0-9]*$"}
     # On the surface color, so that the filled field's container shows.
     fields = zorv.Container(padding=12, border_radius=8, bgcolor="surface", content=zorv.Column(
@@ -216,6 +220,14 @@ def text_fields_section():
                                capitalization="sentences"),
                 zorv.TextField(label="Full name", capitalization="words", prefix="Name: ",
                                dense=True),
+            ]),
+            zorv.Row(spacing=16, vertical_alignment="start", controls=[
+                zorv.TextField(label="Comment", hint_text="Aligned with the hint",
+                               multiline=True, min_lines=3, align_label_with_hint=True),
+                zorv.TextField(label="Spaced lines", multiline=True, min_lines=2,
+                               value="A strut keeps\nthe lines apart",
+                               strut_style={"size": 16, "height": 1.8},
+                               on_tap_outside=tapped_outside),
             ]),
             zorv.AutofillGroup(content=zorv.Row(spacing=16, controls=[
                 zorv.CupertinoTextField(placeholder_text="iOS-style field",

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A text field on the real window: real keys typed with xdotool reach the program as the
-"value" update followed by the "change" event, Enter submits, and a "value" patched by the
-program shows in the field (the caret at its end, so the next key lands after it).
+"value" update followed by the "change" event, Enter submits, a "value" patched by the
+program shows in the field (the caret at its end, so the next key lands after it), and a click
+elsewhere in the window while the field has the focus sends "tap_outside".
 
     text_field_test.py [unittest arguments]
 """
@@ -31,8 +32,12 @@ def main(page):
         field.value = "patched"
         page.update()
 
+    def outside(e):
+        print("tap outside", flush=True)
+
     field.on_change = changed
     field.on_submit = submitted
+    field.on_tap_outside = outside
     page.add(field)
 
 zorv.app(main)
@@ -68,6 +73,15 @@ class TextFieldTest(unittest.TestCase):
                  "the patched text")
         subprocess.run(["xdotool", "type", "--delay", "60", "!"], check=True)
         program.wait_output("change 'patched!' value 'patched!'")
+        self.assertNotIn("tap outside", program.output())
+
+        # A click on the empty page below the field, which keeps the focus.
+        subprocess.run(["xdotool", "mousemove", "--window", window, "600", "400", "click", "1"],
+                       check=True)
+        program.wait_output("tap outside")
+        subprocess.run(["xdotool", "type", "--delay", "60", "x"], check=True)
+        program.wait_output("change 'patched!x' value 'patched!x'")
+        self.assertEqual(program.output().count("tap outside"), 1)
 
 
 if __name__ == "__main__":
