@@ -361,6 +361,22 @@ TEST(CupertinoTextFieldControl, PlaceholderClearButtonAndTheSameValueTraffic) {
                                                         "change=hi", "value=", "change="}));
 }
 
+TEST(TextFieldControl, StrutStyleSetsTheHeightOfEveryLine) {
+  for (const std::string type : {"TextField", "CupertinoTextField"}) {
+    SCOPED_TRACE(type);
+    Field f({{"multiline", true},
+             {"value", "one\ntwo"},
+             {"strut_style", Value::map({{"size", 10}, {"height", 3}, {"leading", 0.5}})}},
+            type);
+    const auto& lines = f.editable().paragraph().computeLineMetrics();
+    ASSERT_EQ(lines.size(), 2u);
+    // 3 x 10 + 0.5 x 10 for each line.
+    EXPECT_NEAR(lines[0].height, 35, 1.0);
+    EXPECT_NEAR(lines[1].top, 35, 1.0);
+    EXPECT_NEAR(f.editable().size().height, 70, 2.0);
+  }
+}
+
 TEST(TextFieldControl, TapOutsideIsSentOnlyWithItsFlagAndOnlyWhileFocused) {
   struct Case {
     std::string type;
