@@ -10,16 +10,31 @@ bool isHex(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// Every "%" starts two hex digits, and nothing is a control character or a space.
-bool validComponent(const std::string& s) {
+// Every "%" starts two hex digits.
+bool validEscapes(const std::string& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c <= 0x20 || c == 0x7f) return false;
-    if (c == '%' && (i + 2 >= s.size() || !isHex(s[i + 1]) || !isHex(s[i + 2]))) {
-      return false;
-    }
+    if (s[i] == '%' && (i + 2 >= s.size() || !isHex(s[i + 1]) || !isHex(s[i + 2]))) return false;
   }
   return true;
+}
+
+// Spaces and control characters have no place in a URI: they are escaped, as a browser does
+// with a typed address.
+std::string escapeControls(const std::string& s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7f) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
 bool validScheme(const std::string& s) {
@@ -34,7 +49,7 @@ bool validScheme(const std::string& s) {
 
 // The port after the host (outside an IPv6 literal's brackets) is digits only.
 bool validAuthority(const std::string& s) {
-  if (!validComponent(s)) return false;
+  if (!validEscapes(s)) return false;
   std::size_t hostStart = s.rfind('@');
   hostStart = hostStart == std::string::npos ? 0 : hostStart + 1;
   std::size_t bracket = s.find(']', hostStart);
@@ -50,7 +65,7 @@ bool validAuthority(const std::string& s) {
 
 std::optional<RouteUri> RouteUri::parse(const std::string& text) {
   RouteUri uri;
-  std::string rest = text;
+  std::string rest = escapeControls(text);
   if (std::size_t hash = rest.find('#'); hash != std::string::npos) {
     uri.fragment = rest.substr(hash + 1);
     rest.resize(hash);
@@ -73,8 +88,8 @@ std::optional<RouteUri> RouteUri::parse(const std::string& text) {
     rest.erase(0, end == std::string::npos ? rest.size() : end);
   }
   uri.path = rest;
-  if (!validComponent(uri.path) || (uri.query && !validComponent(*uri.query)) ||
-      (uri.fragment && !validComponent(*uri.fragment))) {
+  if (!validEscapes(uri.path) || (uri.query && !validEscapes(*uri.query)) ||
+      (uri.fragment && !validEscapes(*uri.fragment))) {
     return std::nullopt;
   }
   return uri;

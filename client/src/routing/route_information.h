@@ -20,8 +20,8 @@ struct RouteUri {
   std::optional<std::string> query = {};
   std::optional<std::string> fragment = {};
 
-  // Nothing when `text` is not a URI: a bad scheme, a broken percent escape, a port that is
-  // not a number, or characters that no URI holds (controls, spaces).
+  // Nothing when `text` is not a URI: a bad scheme, a broken percent escape or a port that
+  // is not a number. Spaces and control characters are escaped.
   static std::optional<RouteUri> parse(const std::string& text);
   std::string toString() const;
 };
