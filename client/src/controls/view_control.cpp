@@ -346,7 +346,7 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
   parts.background =
       parseColor(view.get("bgcolor"), &theme)
           .value_or(cupertino ? ui::CupertinoTheme::resolvedOf(context).scaffoldBackgroundColor
-                              : theme.colorScheme.surface());
+                              : theme.scaffoldBackgroundColor);
   parts.decoration = parseBoxDecoration(view.get("decoration"), &theme);
   parts.foregroundDecoration = parseBoxDecoration(view.get("foreground_decoration"), &theme);
   return ui::make<ViewFrame>(control(), std::move(parts));
