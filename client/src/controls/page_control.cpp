@@ -244,14 +244,12 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
                                    .fade = true}));
     }
     std::weak_ptr<bool> alive = alive_;
+    auto onDidRemovePage = [this, alive](const ui::PageRef& page) {
+      if (!alive.expired() && page && !page->name().empty()) markPopped(page->name());
+    };
     // Back reaches the navigator through the router delegate, which asks the page first.
     return ui::make<ui::Navigator>(ui::Navigator::Args{.pages = std::move(pages),
-                                                       .onDidRemovePage =
-                                                           [this, alive](const ui::PageRef& page) {
-                                                             if (!alive.expired() && page &&
-                                                                 !page->name().empty())
-                                                               markPopped(page->name());
-                                                           },
+                                                       .onDidRemovePage = onDidRemovePage,
                                                        .handlesSystemBack = false,
                                                        .key = navigatorKey_});
   }

@@ -6,6 +6,7 @@
 
 #include <any>
 
+#include "client/launcher/launcher.h"
 #include "client/src/routing/deep_linking.h"
 #include "client/src/routing/route_information.h"
 #include "client/src/zorv_app.h"
@@ -149,6 +150,30 @@ TEST_F(Routing, TheFirstNonEmptyLinkBeforeThePageBecomesItsFirstRoute) {
   h.tester.platform().sendPushRouteInformation({.uri = "/later"});
   h.pump();
   EXPECT_EQ(routeChanges(h), (std::vector<std::string>{"/later"}));
+}
+
+// A window that never becomes ready: the launcher stays in its preparation.
+class UnreadyWindow : public DesktopWindow {
+ public:
+  ui::Future<void> ensureInitialized() override { return ready.future(); }
+  ui::Future<void> waitUntilReadyToShow() override { return ready.future(); }
+  ui::Future<void> show() override { return ui::readyFuture(); }
+  ui::Future<void> focus() override { return ui::readyFuture(); }
+  ui::Promise<void> ready;
+};
+
+TEST_F(Routing, TheLaunchersEntryCapturesLinksFromTheStart) {
+  FrameHarness h;
+  Launcher::Platform platform;
+  platform.window = std::make_shared<UnreadyWindow>();
+  platform.getenv = [](const char*) -> const char* { return nullptr; };
+  Launcher launcher(std::move(platform));
+  launcher.main({"tcp://localhost:8550"});
+  EXPECT_TRUE(ZorvDeepLinkingBootstrap::installed());
+  h.tester.platform().sendPushRouteInformation({.uri = "/from-the-link"});
+  auto captured = ZorvDeepLinkingBootstrap::takeCapturedRoute();
+  ASSERT_TRUE(captured.has_value());
+  EXPECT_EQ(captured->uri, "/from-the-link");
 }
 
 TEST_F(Routing, AnEmptyLinkIsNotCapturedAndThePageStartsAtTheDefaultRoute) {
