@@ -10,6 +10,7 @@
 
 #include "client/launcher/asset_extractor.h"
 #include "client/launcher/pid_file.h"
+#include "client/src/routing/deep_linking.h"
 #include "client/src/utils/debug_print.h"
 
 namespace zorv {
@@ -58,6 +59,8 @@ void Launcher::setState(LauncherState state) {
 }
 
 void Launcher::main(std::vector<std::string> args) {
+  // A link the application was opened with may come before the page can route it.
+  ZorvDeepLinkingBootstrap::install();
   entryArgs_ = args;
   args_ = std::move(args);
   std::weak_ptr<bool> alive = alive_;

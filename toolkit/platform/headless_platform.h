@@ -34,6 +34,8 @@ class HeadlessPlatform : public Platform {
   }
   void sendSystemBack() { deliverSystemBack(); }
   void sendSystemForward() { deliverSystemForward(); }
+  void sendPushRouteInformation(const RouteInformation& info) { deliverPushRouteInformation(info); }
+  void setDefaultRoute(std::string name) { setDefaultRouteName(std::move(name)); }
 
   void present(const std::uint8_t* pixels, int width, int height, int stride) override;
   // The last presented frame (physical pixels), null before the first one.

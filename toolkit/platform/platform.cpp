@@ -66,6 +66,10 @@ void Platform::deliverSystemBack() {
   if (client_) client_->onSystemBack();
 }
 
+void Platform::deliverPushRouteInformation(const RouteInformation& info) {
+  if (client_) client_->onPushRouteInformation(info);
+}
+
 void Platform::deliverSystemForward() {
   if (client_) client_->onSystemForward();
 }

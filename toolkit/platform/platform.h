@@ -11,6 +11,7 @@
 
 #include "toolkit/foundation/geometry.h"
 #include "toolkit/platform/input_events.h"
+#include "toolkit/platform/route_information.h"
 
 namespace ui {
 
@@ -56,6 +57,9 @@ class PlatformClient {
   virtual void onSystemBack() {}
   virtual void onSystemForward() {}
   virtual void onLifecycleChanged(AppLifecycle state) { (void)state; }
+  // The platform sends the application to a route: a link it was opened with or asked to
+  // follow while it runs.
+  virtual void onPushRouteInformation(const RouteInformation& info) { (void)info; }
 };
 
 class Platform {
@@ -73,6 +77,12 @@ class Platform {
   const PlatformSettings& settings() const { return settings_; }
   bool focused() const { return focused_; }
   AppLifecycle lifecycle() const { return lifecycle_; }
+  // The route the application starts at when no link says otherwise. A desktop window has
+  // no address of its own, so it is the root.
+  const std::string& defaultRouteName() const { return defaultRouteName_; }
+  // The route the application last said it shows (what a platform with an address bar or a
+  // history would display); empty before the first report.
+  const RouteInformation& reportedRouteInformation() const { return reportedRoute_; }
 
   // -- What the toolkit asks of it --------------------------------------------------------
   // Shows one frame: cairo ARGB32 (premultiplied, native endian) in physical pixels.
@@ -89,6 +99,8 @@ class Platform {
   }
   virtual void setImeInputPurpose(ImeInputPurpose purpose) { imePurpose_ = purpose; }
   ImeInputPurpose imeInputPurpose() const { return imePurpose_; }
+  // The application now shows `info`. Nothing on this desktop shows it further.
+  virtual void routeInformationUpdated(const RouteInformation& info) { reportedRoute_ = info; }
 
  protected:
   // Implementations call these when the host reports a change; each tells the client.
@@ -103,6 +115,8 @@ class Platform {
   void deliverImeDeleteSurrounding(int offsetChars, int count);
   void deliverSystemBack();
   void deliverSystemForward();
+  void deliverPushRouteInformation(const RouteInformation& info);
+  void setDefaultRouteName(std::string name) { defaultRouteName_ = std::move(name); }
 
   Rect imeCursorRect_;
 
@@ -116,6 +130,8 @@ class Platform {
   AppLifecycle lifecycle_ = AppLifecycle::resumed;
   std::map<std::int64_t, std::uint32_t> heldButtons_;  // by device, to see new presses
   std::string cursor_ = "default";
+  std::string defaultRouteName_ = "/";
+  RouteInformation reportedRoute_;
 };
 
 }  // namespace ui

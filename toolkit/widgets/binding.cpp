@@ -289,6 +289,11 @@ void WidgetsBinding::onSystemForward() {
                [](BindingObserver& o) { return o.didRequestSystemForward(); });
 }
 
+void WidgetsBinding::onPushRouteInformation(const RouteInformation& info) {
+  askObservers(observers_, "route",
+               [&](BindingObserver& o) { return o.didPushRouteInformation(info); });
+}
+
 void WidgetsBinding::onImePreedit(const ImePreedit& preedit) {
   if (!textInputClient_) return;
   try {

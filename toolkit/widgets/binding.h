@@ -34,6 +34,12 @@ class BindingObserver {
   // True when handled; observers are asked newest first until one handles it.
   virtual bool didRequestSystemBack() { return false; }
   virtual bool didRequestSystemForward() { return false; }
+  // The platform sends the application to a route. True when handled; observers are asked
+  // newest first until one handles it.
+  virtual bool didPushRouteInformation(const RouteInformation& info) {
+    (void)info;
+    return false;
+  }
 };
 
 // The editable that holds the input method's connection: preedits, commits and deletions
@@ -107,6 +113,7 @@ class WidgetsBinding : public PlatformClient {
   void onLifecycleChanged(AppLifecycle state) override;
   void onSystemBack() override;
   void onSystemForward() override;
+  void onPushRouteInformation(const RouteInformation& info) override;
   void onImePreedit(const ImePreedit& preedit) override;
   void onImeCommit(const std::string& text) override;
   void onImeDeleteSurrounding(int offsetChars, int count) override;

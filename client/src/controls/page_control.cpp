@@ -3,15 +3,20 @@
 #include <fstream>
 #include <set>
 
+#include "client/src/routing/deep_linking.h"
+#include "client/src/routing/route_information_provider.h"
+#include "client/src/routing/router.h"
 #include "client/src/services/page_services.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/utils/image_sources.h"
 #include "client/src/widgets/animation_parsers.h"
 #include "client/src/widgets/error_control.h"
 #include "client/src/widgets/locales.h"
+#include "client/src/widgets/page_context.h"
 #include "client/src/widgets/page_media.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/screens.h"
+#include "toolkit/cupertino/theme.h"
 #include "toolkit/material/page_transition_builders.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/painting/image_provider.h"
@@ -78,11 +83,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
           return invokeMethod(name, args);
         });
     if (auto* binding = ui::WidgetsBinding::instance()) binding->addObserver(this);
-    // The first route starts the session: it registers once the page size is known too.
-    ui::Clock::current().post([this, alive] {
-      if (alive.expired()) return;
-      if (auto backend = ZorvBackendScope::of(context())) backend->onRouteUpdated(route_);
-    });
+    setUpRouting();
     checkKeyboard();
     locales_ = systemLocales(platformLocaleTags());
     loadFonts();
@@ -95,6 +96,9 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
 
   void dispose() override {
     *alive_ = false;
+    routeListener_.reset();
+    delegate_.reset();
+    provider_.reset();
     services_.dispose();
     widget().control()->removeInvokeMethodListener(invokeListener_);
     if (auto* binding = ui::WidgetsBinding::instance()) {
@@ -126,16 +130,23 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     // reading it still shows a malformed one in place.
     parseLocaleConfiguration(page->get("locale_configuration"));
 
-    std::string mode = lowerCase(page->get<std::string>("theme_mode", ""));
-    bool platformDark = backend && backend->platformBrightness() == PlatformBrightness::dark;
-    bool dark = mode == "dark" || ((mode == "system" || mode.empty()) && platformDark);
+    // An embedded page without its own mode follows the page it sits in.
+    std::optional<ThemeMode> mode = getThemeMode(*page);
+    if (!mode) {
+      if (const PageContext* enclosing = PageContext::of(context)) mode = enclosing->themeMode();
+    }
+    const PlatformBrightness brightness =
+        backend ? backend->platformBrightness() : PlatformBrightness::light;
+    const bool dark = mode == ThemeMode::dark || ((!mode || mode == ThemeMode::system) &&
+                                                  brightness == PlatformBrightness::dark);
     Value darkSource =
         page->get("dark_theme").isNull() ? page->get("theme") : page->get("dark_theme");
     ui::ThemeData theme = dark ? parseTheme(darkSource, nullptr, ui::Brightness::dark)
                                : parseTheme(page->get("theme"), nullptr, ui::Brightness::light);
-    ui::ImplicitAnimation themeAnimation{.duration = std::chrono::milliseconds(200)};
+    const PageDesign design = choosePageDesign(*page);
 
-    ui::WidgetList layers{ui::make<ui::ThemedPageTransitions>(buildViews(backend)),
+    ui::WidgetList layers{ui::make<ui::ThemedPageTransitions>(ui::make<Router>(
+                              Router::Args{.provider = provider_, .delegate = delegate_})),
                           ui::make<PageMedia>()};
     ui::WidgetRef frame = ui::make<ui::Stack>(
         ui::Stack::Args{.fit = ui::StackFit::expand, .children = std::move(layers)});
@@ -145,18 +156,68 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
           .style = ui::TextStyle{.color = t.colorScheme.onSurface(), .fontSize = 14},
           .child = frame});
     });
-    frame = ui::make<ui::AnimatedTheme>(theme, frame, themeAnimation);
+    if (design == PageDesign::cupertino) {
+      // The iOS-style theme comes from the same map and brightness as the Material theme in
+      // effect, which stays around the content so that Material controls work inside.
+      ui::CupertinoThemeData cupertino =
+          ui::fixCupertinoTheme(ui::cupertinoThemeFromMaterial(theme), theme);
+      frame = ui::make<ui::Theme>(std::move(theme), frame);
+      frame = ui::make<ui::CupertinoTheme>(std::move(cupertino), frame);
+    } else {
+      ui::ImplicitAnimation themeAnimation{.duration = std::chrono::milliseconds(200)};
+      frame = ui::make<ui::AnimatedTheme>(std::move(theme), frame, themeAnimation);
+    }
     if (page->get<bool>("enable_screenshots", false)) {
       frame = ui::make<ui::RepaintBoundary>(frame, screenshotKey_);
     }
     if (page->get<bool>("rtl", false)) {
       frame = ui::make<ui::Directionality>(ui::TextDirection::rtl, frame);
     }
-    return frame;
+    return ui::make<PageContext>(mode, brightness, design, frame);
   }
 
  private:
   std::vector<ControlPtr> currentViews() const { return widget().control()->children("views"); }
+
+  // A top-level page follows the platform's routes, starting at the link the application was
+  // opened with, if any; an embedded page keeps its routes to itself.
+  void setUpRouting() {
+    auto backend = ZorvBackendScope::of(context());
+    if (backend && backend->controlId()) {
+      provider_ = std::make_shared<ZorvLocalRouteInformationProvider>();
+    } else {
+      std::optional<ui::RouteInformation> initial = ZorvDeepLinkingBootstrap::takeCapturedRoute();
+      if (!initial) initial = ui::RouteInformation{.uri = defaultRouteName()};
+      provider_ = std::make_shared<ZorvRouteInformationProvider>(*initial);
+      ZorvDeepLinkingBootstrap::markRouterReady();
+    }
+    auto routeState = std::make_unique<RouteState>();
+    std::weak_ptr<bool> alive = alive_;
+    routeListener_ = ui::ListenerRegistration(routeState.get(), [this, alive] {
+      if (alive.expired()) return;
+      // The router sets the first route while it builds: the session hears of it just after.
+      // The first route registers the client, once the page size is known too.
+      std::string route = delegate_->currentConfiguration();
+      ui::Clock::current().post([this, alive, route] {
+        if (alive.expired()) return;
+        if (auto backend = ZorvBackendScope::of(context())) backend->onRouteUpdated(route);
+      });
+    });
+    delegate_ = std::make_shared<SimpleRouterDelegate>(
+        std::move(routeState),
+        SimpleRouterDelegate::Args{
+            .navigatorBuilder = [this, alive](ui::BuildContext& ctx) -> ui::WidgetRef {
+              if (alive.expired()) return nullptr;
+              return buildViews(ZorvBackendScope::of(ctx, /*listen=*/true));
+            },
+            .navigatorKey = navigatorKey_,
+            .systemBack = [this, alive] { return !alive.expired() && handleSystemBack(); }});
+  }
+
+  static std::string defaultRouteName() {
+    auto* binding = ui::WidgetsBinding::instance();
+    return binding ? binding->platform().defaultRouteName() : "/";
+  }
 
   // The views as the navigator's pages, keyed by route: pages with unchanged routes keep
   // their state, a new route on top comes in with the theme's transition, a vanished one
@@ -183,14 +244,14 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
                                    .fade = true}));
     }
     std::weak_ptr<bool> alive = alive_;
-    return ui::make<ui::Navigator>(ui::Navigator::Args{
-        .pages = std::move(pages),
-        .onDidRemovePage =
-            [this, alive](const ui::PageRef& page) {
-              if (!alive.expired() && page && !page->name().empty()) markPopped(page->name());
-            },
-        .onSystemBack = [this, alive] { return !alive.expired() && handleSystemBack(); },
-        .key = navigatorKey_});
+    auto onDidRemovePage = [this, alive](const ui::PageRef& page) {
+      if (!alive.expired() && page && !page->name().empty()) markPopped(page->name());
+    };
+    // Back reaches the navigator through the router delegate, which asks the page first.
+    return ui::make<ui::Navigator>(ui::Navigator::Args{.pages = std::move(pages),
+                                                       .onDidRemovePage = onDidRemovePage,
+                                                       .handlesSystemBack = false,
+                                                       .key = navigatorKey_});
   }
 
   ui::WidgetRef placeholderScreen(const std::shared_ptr<ZorvBackend>& backend) const {
@@ -257,10 +318,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
     if (name == "set_allowed_device_orientations") return ui::readyFuture(Value());
     if (name == "push_route") {
       const Value route = args.isMap() ? args.asMap()->get("route") : Value();
-      if (const std::string* text = route.ifString(); text && *text != route_) {
-        route_ = *text;
-        if (auto backend = ZorvBackendScope::of(context())) backend->onRouteUpdated(route_);
-      }
+      if (const std::string* text = route.ifString()) delegate_->setNewRoutePath(*text);
       return ui::readyFuture(Value());
     }
     if (name == "take_screenshot") return takeScreenshot(args);
@@ -380,6 +438,7 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
         // Text laid out before the font came used a fallback: the views start again.
         if (alive.expired()) return;
         navigatorKey_ = ui::GlobalKey::create();
+        delegate_->setNavigatorKey(navigatorKey_);
         setState();
       });
     }
@@ -390,7 +449,9 @@ class PageControlState : public ui::State<PageControl>, public ui::BindingObserv
   std::shared_ptr<const ui::GlobalKey> navigatorKey_ = ui::GlobalKey::create();
   ViewStack views_;
   PageServices services_;
-  std::string route_ = "/";
+  std::shared_ptr<RouteInformationProvider> provider_;
+  std::shared_ptr<SimpleRouterDelegate> delegate_;
+  ui::ListenerRegistration routeListener_;
   int keyboardHandler_ = 0;
   std::shared_ptr<const ui::GlobalKey> screenshotKey_ = ui::GlobalKey::create();
   std::vector<ui::Timer> screenshotTimers_;

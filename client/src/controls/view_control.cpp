@@ -5,9 +5,11 @@
 #include "client/src/utils/debug_print.h"
 #include "client/src/utils/plugin_method.h"
 #include "client/src/widgets/control_builders.h"
+#include "client/src/widgets/page_context.h"
 #include "client/src/widgets/property_readers.h"
 #include "client/src/widgets/screens.h"
 #include "client/src/widgets/scrollable_control.h"
+#include "toolkit/cupertino/theme.h"
 #include "toolkit/material/floating_action_button_location.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
@@ -28,6 +30,9 @@ namespace {
 struct ViewParts {
   ui::WidgetRef content = {};
   ui::WidgetRef appbar = {};
+  // The bar is an iOS-style navigation bar over the whole page structure, not a Material
+  // app bar inside it.
+  bool cupertinoAppBar = false;
   ui::WidgetRef floatingButton = {};
   ui::FloatingActionButtonLocation floatingButtonLocation = {};
   ui::WidgetRef bottomBar = {};
@@ -88,9 +93,10 @@ class ViewFrameState : public ui::State<ViewFrame> {
     // The bars report their heights as they are laid out, so that the floating button can sit
     // on their edges.
     ui::WidgetList structure;
-    if (!parts.appbar) *topBarHeight_ = 0;
+    const bool materialAppBar = parts.appbar && !parts.cupertinoAppBar;
+    if (!materialAppBar) *topBarHeight_ = 0;
     if (!parts.bottomBar) *bottomBarHeight_ = 0;
-    if (parts.appbar) structure.push_back(ui::make<ui::HeightProbe>(topBarHeight_, parts.appbar));
+    if (materialAppBar) structure.push_back(ui::make<ui::HeightProbe>(topBarHeight_, parts.appbar));
     structure.push_back(ui::make<ui::Expanded>(ui::make<ui::Stack>(
         ui::Stack::Args{.clipBehavior = ui::Clip::hardEdge, .children = std::move(body)})));
     if (parts.bottomBar) {
@@ -112,6 +118,13 @@ class ViewFrameState : public ui::State<ViewFrame> {
     }
     result = ui::make<ui::Container>(
         ui::Container::Args{.color = parts.background, .child = std::move(result)});
+    if (parts.appbar && parts.cupertinoAppBar) {
+      result = ui::make<ui::Container>(
+          ui::Container::Args{.color = parts.background,
+                              .child = ui::make<ui::Column>(ui::Column::Args{
+                                  .crossAxisAlignment = ui::CrossAxisAlignment::stretch,
+                                  .children = {parts.appbar, ui::make<ui::Expanded>(result)}})});
+    }
 
     ui::WidgetList layers{result};
     addDrawer(layers, DrawerSide::start, parts.drawer);
@@ -317,9 +330,12 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
       parseEdgeInsets(view.get("padding")).value_or(ui::EdgeInsets::all(10)), content);
 
   ViewParts parts{.content = scrollableControl(control(), content, ui::Axis::vertical)};
+  const PageContext* page = PageContext::of(context);
+  const bool cupertino = page && page->design() == PageDesign::cupertino;
   if (auto appbar = view.child("appbar")) {
     appbar->setNotifyParent(true);
     parts.appbar = ui::make<ControlWidget>(appbar);
+    parts.cupertinoAppBar = cupertino || appbar->type() == "CupertinoAppBar";
   }
   parts.floatingButton = buildWidget(view, "floating_action_button");
   if (parts.floatingButton) parts.floatingButtonLocation = getFloatingActionButtonLocation(view);
@@ -327,7 +343,10 @@ ui::WidgetRef ViewControl::buildControl(ui::BuildContext& context) const {
   if (!parts.bottomBar) parts.bottomBar = buildWidget(view, "bottom_appbar");
   parts.drawer = drawerView(view, "drawer");
   parts.endDrawer = drawerView(view, "end_drawer");
-  parts.background = parseColor(view.get("bgcolor"), &theme).value_or(theme.colorScheme.surface());
+  parts.background =
+      parseColor(view.get("bgcolor"), &theme)
+          .value_or(cupertino ? ui::CupertinoTheme::resolvedOf(context).scaffoldBackgroundColor
+                              : theme.scaffoldBackgroundColor);
   parts.decoration = parseBoxDecoration(view.get("decoration"), &theme);
   parts.foregroundDecoration = parseBoxDecoration(view.get("foreground_decoration"), &theme);
   return ui::make<ViewFrame>(control(), std::move(parts));
