@@ -4,11 +4,6 @@ One section per family of controls; a family joins the gallery as the shell lear
 """
 
 import zorv
-from zorv.controls import make_class
-
-# A control's badge as a control of its own: a dot without a label.
-Badge = make_class("Badge", "label label_visible bgcolor text_color small_size large_size offset "
-                   "alignment".split(), (), (), (), visual=False)
 
 
 def section(title, *controls):
@@ -180,7 +175,7 @@ def views_section(page):
         opener,
         zorv.Container(width=40, height=40, border_radius=8, bgcolor="amber",
                        tooltip="A box with a dot badge",
-                       badge=Badge(small_size=10))]))
+                       badge=zorv.Badge(small_size=10))]))
 
 
 def text_fields_section():

@@ -72,7 +72,8 @@ for _names, _props, _slots, _events, _methods in types_table.parse(types_table.F
             _namespace[_prop] = _internal_property(_prop)
         CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods,
                                     namespace=_namespace or None)
-for _names, _props, _slots, _events, _methods in types_table.parse(types_table.SERVICES):
+for _names, _props, _slots, _events, _methods in types_table.parse(types_table.PARTS +
+                                                                  types_table.SERVICES):
     for _name in _names:
         CLASSES[_name] = make_class(_name, _props, _slots, _events, _methods, visual=False)
 

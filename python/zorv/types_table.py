@@ -121,7 +121,7 @@ IconButton FilledIconButton FilledTonalIconButton OutlinedIconButton | icon icon
 FloatingActionButton | content icon bgcolor foreground_color hover_color focus_color
        splash_color elevation focus_elevation hover_elevation highlight_elevation
        disabled_elevation shape mini clip_behavior url autofocus mouse_cursor
-       enable_feedback | click | focus
+       enable_feedback | click |
 TextField AdaptiveTextField CupertinoTextField | value selection autofocus shift_enter
        min_lines max_lines multiline password can_reveal_password obscuring_character
        read_only max_length text_size color focused_color text_style text_align
@@ -283,6 +283,12 @@ Points | points[] point_mode paint | |
 Color | color blend_mode | |
 Fill | paint | |
 Shadow | path[] color elevation transparent_occluder | |
+"""
+
+# Controls that are parts of another control's look and have no view of their own.
+PARTS = """
+Badge | label label_visible bgcolor text_color small_size large_size text_style padding
+       alignment offset | |
 """
 
 # Non-visual controls: the page holds them in its service list (the window is its own).
