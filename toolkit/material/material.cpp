@@ -27,8 +27,8 @@ class SurfacePainter : public CustomPainter {
     const Rect rect = Rect::fromLTWH(0, 0, size.width, size.height);
     const Path outline = shape_->getOuterPath(rect, direction_);
     if (elevation_ > 0 && shadowColor_.opacity() > 0) {
-      // Drawn whole: the fill covers what lies under an opaque surface anyway.
-      canvas.drawShadow(outline, shadowColor_, elevation_, true);
+      // A see-through surface shows its own shadow through it; an opaque one hides it.
+      canvas.drawShadow(outline, shadowColor_, elevation_, color_.opacity() < 1);
     }
     if (color_.opacity() > 0) canvas.drawPath(outline, Paint(color_));
     if (paintBorder_) shape_->paint(canvas, rect, direction_);

@@ -46,6 +46,22 @@ Rect deviceClipExtents(cairo_t* cr) {
   return Rect::fromLTRB(x0, y0, x1, y1);
 }
 
+// Adds to the current path a rectangle that covers the whole clip, so that an even-odd clip
+// with a shape inside it keeps everything but the shape. With no clip in force on an
+// unbounded target (a layer's recording) the clip extents are "infinite", a size that
+// overflows cairo's fixed-point coordinates and leaves the cover empty; a few million
+// device pixels cover any real surface and stay exact.
+void addClipCover(cairo_t* cr) {
+  constexpr double kReach = 1 << 22;
+  const Rect cover =
+      deviceClipExtents(cr).intersect(Rect::fromLTRB(-kReach, -kReach, kReach, kReach)).inflate(1);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, cover.left, cover.top, cover.width(), cover.height());
+  cairo_set_matrix(cr, &m);
+}
+
 cairo_filter_t toFilter(FilterQuality q) {
   switch (q) {
     case FilterQuality::none:
@@ -334,9 +350,7 @@ void Canvas::clipRect(const Rect& r, ClipOp op, bool doAntiAlias) {
   cairo_set_antialias(cr_, doAntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   cairo_new_path(cr_);
   if (op == ClipOp::difference) {
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
-    cairo_rectangle(cr_, x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2);
+    addClipCover(cr_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
   }
   cairo_rectangle(cr_, r.left, r.top, r.width(), r.height());
@@ -776,11 +790,12 @@ void Canvas::drawShadow(const Path& path, Color color, double elevation, bool tr
   if (!(elevation > 0) || !std::isfinite(elevation) || color.a <= 0 || path.isEmpty()) return;
   save();
   if (!transparentOccluder) {
-    Path outside;
-    outside.addRect(getLocalClipBounds().inflate(1));
-    outside.addPath(path, Offset::zero());
-    outside.fillType = PathFillType::evenOdd;
-    clipPath(outside);
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+    path.addToCairo(cr_);
+    addClipCover(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+    cairo_set_fill_rule(cr_, rule);
   }
   Paint ambient(color.withOpacity(color.a * 0.2));
   ambient.maskFilter = MaskFilter::blur(BlurStyle::normal, elevation / 2);

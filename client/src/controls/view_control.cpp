@@ -10,6 +10,7 @@
 #include "client/src/widgets/screens.h"
 #include "client/src/widgets/scrollable_control.h"
 #include "toolkit/cupertino/theme.h"
+#include "toolkit/material/drawer.h"
 #include "toolkit/material/floating_action_button_location.h"
 #include "toolkit/material/theme.h"
 #include "toolkit/widgets/basic.h"
@@ -17,7 +18,6 @@
 #include "toolkit/widgets/container.h"
 #include "toolkit/widgets/effects.h"
 #include "toolkit/widgets/flex.h"
-#include "toolkit/widgets/modal_barrier.h"
 #include "toolkit/widgets/navigator.h"
 #include "toolkit/widgets/pop_scope.h"
 #include "toolkit/widgets/stack.h"
@@ -184,18 +184,25 @@ class ViewFrameState : public ui::State<ViewFrame> {
     }
   }
 
+  // A drawer slot is always hosted, so that it can slide in and out; the host shows nothing
+  // while the drawer is closed.
   void addDrawer(ui::WidgetList& layers, DrawerSide side, const ui::WidgetRef& drawer) {
-    bool open = side == DrawerSide::start ? drawerOpen_ : endDrawerOpen_;
-    if (!drawer || !open) return;
-    layers.push_back(ui::make<ui::ModalBarrier>(
-        ui::ModalBarrier::Args{.color = ui::Color::fromARGB32(0x8A000000),
-                               .onDismiss = [this, side] { closeDrawer(side); }}));
-    layers.push_back(ui::make<ui::Positioned>(ui::Positioned::Args{
-        .left = side == DrawerSide::start ? std::optional<double>(0) : std::nullopt,
-        .top = 0,
-        .right = side == DrawerSide::end ? std::optional<double>(0) : std::nullopt,
-        .bottom = 0,
-        .child = drawer}));
+    if (!drawer) return;
+    const bool start = side == DrawerSide::start;
+    std::weak_ptr<bool> alive = alive_;
+    layers.push_back(ui::make<ui::DrawerHost>(ui::DrawerHost::Args{
+        .drawer = drawer,
+        .alignment = start ? ui::DrawerAlignment::start : ui::DrawerAlignment::end,
+        .open = start ? drawerOpen_ : endDrawerOpen_,
+        .onCloseRequested =
+            [this, alive, side] {
+              if (!alive.expired()) closeDrawer(side);
+            },
+        .onClosed =
+            [this, alive, side] {
+              if (!alive.expired()) drawerClosed(side);
+            },
+        .key = ui::valueKey<std::string>(start ? "drawer" : "end_drawer")}));
   }
 
   void openDrawer(DrawerSide side) {
@@ -205,12 +212,16 @@ class ViewFrameState : public ui::State<ViewFrame> {
     setState();
   }
 
-  // A drawer that closes tells its control, whatever the Python program listens to.
+  // The drawer slides out; its control hears "dismiss" once it is gone.
   void closeDrawer(DrawerSide side) {
     bool& open = side == DrawerSide::start ? drawerOpen_ : endDrawerOpen_;
     if (!open) return;
     open = false;
     setState();
+  }
+
+  // A drawer that closes tells its control, whatever the Python program listens to.
+  void drawerClosed(DrawerSide side) {
     if (ControlPtr drawer =
             widget().control()->child(side == DrawerSide::start ? "drawer" : "end_drawer")) {
       drawer->triggerEventWithoutSubscribers("dismiss");

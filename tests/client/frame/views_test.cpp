@@ -5,6 +5,7 @@
 
 #include "support/frame_harness.h"
 #include "toolkit/widgets/binding.h"
+#include "toolkit/widgets/hardware_keyboard.h"
 
 namespace zorv {
 namespace {
@@ -124,28 +125,52 @@ TEST(Views, DrawersOpenByMethodAndTellTheirControlWhenTheyClose) {
   const std::string unknown = "Unknown control: Drawerish";
   EXPECT_FALSE(shows(h, unknown)) << "closed drawers are not drawn";
 
-  // The slot shows whatever the renderer factory makes of the drawer's type.
+  // The slot shows whatever the renderer factory makes of the drawer's type, sliding in.
   view->invokeMethod("show_drawer", Value(), std::chrono::seconds(1));
   h.pump();
   ASSERT_EQ(h.tester.elements(ui::find::text(unknown)).size(), 1u);
-  EXPECT_LT(h.rectOf(7).left, 1.0) << "the start drawer sits on the left edge";
+  const double width = h.rectOf(7).width();
+  EXPECT_NEAR(h.rectOf(7).right, 0, 1.0) << "starts just off the left edge";
+  h.pump(std::chrono::milliseconds(120));
+  EXPECT_GT(h.rectOf(7).left, -width);
+  EXPECT_LT(h.rectOf(7).left, 0);
+  h.pump(std::chrono::milliseconds(150));
+  EXPECT_NEAR(h.rectOf(7).left, 0, 1e-9) << "the start drawer sits on the left edge";
 
-  // A tap beside the drawer closes it and tells the drawer's control.
+  // A tap beside the drawer closes it and tells the drawer's control once it has gone.
   h.tester.tapAt({790, 300});
-  h.pump();
+  h.pump(std::chrono::milliseconds(100));
+  EXPECT_TRUE(shows(h, unknown)) << "still sliding out";
+  EXPECT_TRUE(h.events("dismiss").empty());
+  h.tester.pumpAndSettle();
   EXPECT_FALSE(shows(h, unknown));
   auto dismissed = h.events("dismiss");
   ASSERT_EQ(dismissed.size(), 1u);
   EXPECT_EQ(dismissed[0].target, 7);
+  // Closing a closed drawer says nothing more.
+  view->invokeMethod("close_drawer", Value(), std::chrono::seconds(1));
+  h.tester.pumpAndSettle();
+  EXPECT_EQ(h.events("dismiss").size(), 1u);
 
   view->invokeMethod("show_end_drawer", Value(), std::chrono::seconds(1));
-  h.pump();
-  EXPECT_GT(h.rectOf(8).right, 799.0) << "the end drawer sits on the right edge";
+  h.tester.pumpAndSettle();
+  EXPECT_NEAR(h.rectOf(8).right, 800, 1e-9) << "the end drawer sits on the right edge";
   view->invokeMethod("close_end_drawer", Value(), std::chrono::seconds(1));
   h.pump();
+  EXPECT_EQ(h.events("dismiss").size(), 1u) << "not before the drawer has slid out";
+  h.tester.pumpAndSettle();
   EXPECT_FALSE(shows(h, unknown));
   ASSERT_EQ(h.events("dismiss").size(), 2u);
   EXPECT_EQ(h.events("dismiss")[1].target, 8);
+
+  // Escape closes the open drawer the same way: one "dismiss".
+  view->invokeMethod("show_drawer", Value(), std::chrono::seconds(1));
+  h.tester.pumpAndSettle();
+  h.tester.pressKey(ui::Keys::escape);
+  h.tester.pumpAndSettle();
+  EXPECT_FALSE(shows(h, unknown));
+  ASSERT_EQ(h.events("dismiss").size(), 3u);
+  EXPECT_EQ(h.events("dismiss")[2].target, 7);
 }
 
 TEST(Views, SlotsShowTheirControlsThroughTheRendererFactory) {

@@ -406,5 +406,63 @@ TEST(CanvasShader, ShaderPaintsAndShaderMasksFade) {
   EXPECT_LT(m.alpha(98, 5), 10);
 }
 
+// Layers paint into unbounded recording surfaces, where no clip is in force at all: the
+// canvas must behave there as it does on a bounded surface.
+class Recorded {
+ public:
+  Recorded()
+      : recording_(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)),
+        cr_(cairo_create(recording_)),
+        canvas_(std::make_unique<Canvas>(cr_)) {}
+  ~Recorded() {
+    canvas_.reset();
+    cairo_destroy(cr_);
+    cairo_surface_destroy(recording_);
+  }
+  Canvas& canvas() { return *canvas_; }
+  // Replays what was drawn onto `target` at its origin.
+  void replayOnto(TestSurface& target) {
+    canvas_.reset();
+    cairo_surface_flush(recording_);
+    cairo_set_source_surface(target.cairo(), recording_, 0, 0);
+    cairo_paint(target.cairo());
+  }
+
+ private:
+  cairo_surface_t* recording_;
+  cairo_t* cr_;
+  std::unique_ptr<Canvas> canvas_;
+};
+
+TEST(CanvasUnbounded, DifferenceClipKeepsEverythingButTheHole) {
+  Recorded r;
+  r.canvas().save();
+  r.canvas().clipRect(Rect::fromLTWH(10, 10, 20, 20), ClipOp::difference);
+  r.canvas().drawRect(Rect::fromLTWH(0, 0, 40, 40), Paint(kRed));
+  r.canvas().restore();
+  TestSurface s(40, 40);
+  r.replayOnto(s);
+  EXPECT_EQ(s.alpha(20, 20), 0);
+  for (auto [x, y] : {std::pair{2, 2}, {35, 20}, {20, 35}, {5, 38}}) {
+    EXPECT_TRUE(colorNear(s.pixel(x, y), kRed)) << x << "," << y;
+  }
+}
+
+TEST(CanvasUnbounded, OpaqueOccluderShadowFallsAroundTheObjectOnly) {
+  Path box;
+  box.addRect(Rect::fromLTWH(30, 20, 40, 30));
+  for (bool transparent : {false, true}) {
+    Recorded r;
+    r.canvas().translate(5, 0);  // the shadow follows the transform like everything else
+    r.canvas().drawShadow(box, Color::black(), 8, transparent);
+    TestSurface s(110, 100);
+    r.replayOnto(s);
+    EXPECT_GT(s.alpha(55, 56), 20) << transparent;
+    EXPECT_GT(s.alpha(55, 56), s.alpha(55, 14)) << transparent;
+    EXPECT_EQ(s.alpha(55, 35) > 0, transparent) << transparent;
+    EXPECT_EQ(s.alpha(55, 99), 0) << transparent;
+  }
+}
+
 }  // namespace
 }  // namespace ui
