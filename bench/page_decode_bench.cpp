@@ -3,9 +3,10 @@
 //              the control tree built under the page (the previous tree is released)
 //   values   - our decoder alone, bytes to wire values
 //   python   - /usr/bin/python3 with msgpack.unpackb on the same bytes (read from a file)
-// plus msgpack-cxx's unpacker for reference, and the heap allocations of one decoded page
-// (a counting allocator). Times are CPU times, each the best of several rounds: the machine
-// is shared.
+// plus msgpack-cxx's unpacker for reference, the heap allocations of one decoded page (a
+// counting allocator) and the page faults per decoded page (fresh memory that the allocator
+// takes from the system and gives back costs more than the allocations themselves). Times are
+// CPU times, each the best of several rounds: the machine is shared.
 //
 //   bench_page_decode [rounds]
 
@@ -22,6 +23,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "client/src/models/control.h"
 #include "client/src/protocol/message.h"
@@ -197,6 +200,15 @@ std::size_t countAllocations(const std::function<void()>& fn) {
   return gAllocations;
 }
 
+// Minor page faults of this thread per call of `fn`, over `reps` calls.
+double faultsPerCall(int reps, const std::function<void()>& fn) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  for (int i = 0; i < reps; ++i) fn();
+  getrusage(RUSAGE_THREAD, &after);
+  return static_cast<double>(after.ru_minflt - before.ru_minflt) / reps;
+}
+
 // MB/s of msgpack.unpackb on the bytes of `path`, best of `rounds`; 0 when Python or its
 // msgpack module is missing.
 double pythonMBps(const std::string& path, std::size_t size, int rounds, int reps) {
@@ -264,12 +276,16 @@ void run(int rows, int rounds) {
 
   std::size_t allocControls = countAllocations(controls);
   std::size_t allocValues = countAllocations(values);
+  double faultsControls = faultsPerCall(reps, controls);
+  double faultsValues = faultsPerCall(reps, values);
 
   double controlsMBps = mb / tControls, valuesMBps = mb / tValues, cxxMBps = mb / tCxx;
   std::printf("page of %d rows, %zu bytes, %d controls (best of %d rounds of %d)\n", rows,
               wire.size(), rows * 5, rounds, reps);
-  std::printf("  bytes -> controls  %8.1f MB/s  %7zu allocations\n", controlsMBps, allocControls);
-  std::printf("  bytes -> values    %8.1f MB/s  %7zu allocations\n", valuesMBps, allocValues);
+  std::printf("  bytes -> controls  %8.1f MB/s  %7zu allocations  %7.0f page faults\n",
+              controlsMBps, allocControls, faultsControls);
+  std::printf("  bytes -> values    %8.1f MB/s  %7zu allocations  %7.0f page faults\n", valuesMBps,
+              allocValues, faultsValues);
   std::printf("  msgpack-cxx        %8.1f MB/s\n", cxxMBps);
   if (python > 0) {
     std::printf("  python unpackb     %8.1f MB/s\n", python);
