@@ -142,7 +142,8 @@ Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
     refuseDepth(depth);
     ListPtr owned = *list;
     value = Value();
-    for (Value& item : *owned) item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    for (Value& item : *owned)
+      item = transformIfControl(std::move(item), parent, backend, depth + 1);
     return Value(std::move(owned));
   }
   return std::move(value);
@@ -298,8 +299,8 @@ void Control::mergeMaps(const ControlPtr& control, ValueMap& target, const Value
     if (key == "_i" || key == "_c") continue;
     // The source map is not const when owned: it was given up by the caller.
     if (owned) {
-      target.set(key, transformIfControl(std::move(const_cast<Value&>(value)), control, backend,
-                                         depth));
+      target.set(key,
+                 transformIfControl(std::move(const_cast<Value&>(value)), control, backend, depth));
     } else {
       target.set(key, transformIfControl(value, control, backend, depth));
     }
@@ -359,7 +360,9 @@ bool Control::hasEventHandler(const std::string& name) const {
 ui::Future<Value> Control::invokeMethod(std::string name, Value args, ui::Duration timeout) {
   auto self = shared_from_this();  // the call keeps the control alive until it is answered
   std::string callLabel = label(*this) + "." + name;
-  debugPrint(callLabel + "(" + args.toString() + ")");
+  // Arguments can carry what the user copied or stored (clipboard text, preference values):
+  // the line shows their shape, not their texts.
+  debugPrint(callLabel + "(" + args.shapeString() + ")");
 
   if (invokeListeners_.empty()) {
     if (!listenerReadySignal_) listenerReadySignal_.emplace();

@@ -46,8 +46,7 @@ Bytes::Bytes(std::vector<std::uint8_t> data) {
   owner_ = std::move(owned);
 }
 
-Bytes::Bytes(std::string_view data)
-    : Bytes(std::vector<std::uint8_t>(data.begin(), data.end())) {}
+Bytes::Bytes(std::string_view data) : Bytes(std::vector<std::uint8_t>(data.begin(), data.end())) {}
 
 // ---- DateTime ----------------------------------------------------------------------------
 
@@ -73,7 +72,9 @@ Value::Value(ControlPtr c) {
 Value Value::list(std::initializer_list<Value> items) {
   return Value(std::make_shared<ValueList>(items));
 }
-Value Value::list(ValueList items) { return Value(std::make_shared<ValueList>(std::move(items))); }
+Value Value::list(ValueList items) {
+  return Value(std::make_shared<ValueList>(std::move(items)));
+}
 
 Value Value::map(std::initializer_list<std::pair<std::string, Value>> entries) {
   auto m = std::make_shared<ValueMap>();
@@ -83,18 +84,30 @@ Value Value::map(std::initializer_list<std::pair<std::string, Value>> entries) {
 
 std::string_view Value::kindName() const {
   switch (kind()) {
-    case Kind::nil: return "Null";
-    case Kind::boolean: return "bool";
-    case Kind::integer: return "int";
-    case Kind::floating: return "double";
-    case Kind::text: return "String";
-    case Kind::bytes: return "Uint8List";
-    case Kind::list: return "List";
-    case Kind::map: return "Map";
-    case Kind::control: return "Control";
-    case Kind::dateTime: return "DateTime";
-    case Kind::timeOfDay: return "TimeOfDay";
-    case Kind::timeSpan: return "Duration";
+    case Kind::nil:
+      return "Null";
+    case Kind::boolean:
+      return "bool";
+    case Kind::integer:
+      return "int";
+    case Kind::floating:
+      return "double";
+    case Kind::text:
+      return "String";
+    case Kind::bytes:
+      return "Uint8List";
+    case Kind::list:
+      return "List";
+    case Kind::map:
+      return "Map";
+    case Kind::control:
+      return "Control";
+    case Kind::dateTime:
+      return "DateTime";
+    case Kind::timeOfDay:
+      return "TimeOfDay";
+    case Kind::timeSpan:
+      return "Duration";
   }
   return "?";
 }
@@ -161,23 +174,43 @@ bool Value::operator==(const Value& o) const {
   }
   if (kind() != o.kind()) return false;
   switch (kind()) {
-    case Kind::bytes: return asBytes().sameView(o.asBytes());
-    default: return v_ == o.v_;  // shared pointers compare by address
+    case Kind::bytes:
+      return asBytes().sameView(o.asBytes());
+    default:
+      return v_ == o.v_;  // shared pointers compare by address
   }
 }
 
-void Value::setControlHooks(ControlHooks h) { hooks() = std::move(h); }
-const Value::ControlHooks& Value::controlHooks() { return hooks(); }
+void Value::setControlHooks(ControlHooks h) {
+  hooks() = std::move(h);
+}
+const Value::ControlHooks& Value::controlHooks() {
+  return hooks();
+}
 
 class ValueFormatter {
  public:
-  static void append(std::string& out, const Value& v) {
+  static void append(std::string& out, const Value& v, bool textSizes = false) {
     switch (v.kind()) {
-      case Value::Kind::nil: out += "null"; break;
-      case Value::Kind::boolean: out += v.asBool() ? "true" : "false"; break;
-      case Value::Kind::integer: out += std::to_string(v.asInt()); break;
-      case Value::Kind::floating: appendDouble(out, v.asDouble()); break;
-      case Value::Kind::text: out += v.asString(); break;
+      case Value::Kind::nil:
+        out += "null";
+        break;
+      case Value::Kind::boolean:
+        out += v.asBool() ? "true" : "false";
+        break;
+      case Value::Kind::integer:
+        out += std::to_string(v.asInt());
+        break;
+      case Value::Kind::floating:
+        appendDouble(out, v.asDouble());
+        break;
+      case Value::Kind::text:
+        if (textSizes) {
+          out += "<" + std::to_string(v.asString().size()) + " bytes of text>";
+        } else {
+          out += v.asString();
+        }
+        break;
       case Value::Kind::bytes:
         // Binaries can be megabytes of image data; a diagnostic line only needs their size.
         out += "Uint8List(" + std::to_string(v.asBytes().size()) + " bytes)";
@@ -188,7 +221,7 @@ class ValueFormatter {
         for (const auto& item : *v.asList()) {
           if (!first) out += ", ";
           first = false;
-          append(out, item);
+          append(out, item, textSizes);
         }
         out += ']';
         break;
@@ -201,7 +234,7 @@ class ValueFormatter {
           first = false;
           out += k;
           out += ": ";
-          append(out, item);
+          append(out, item, textSizes);
         }
         out += '}';
         break;
@@ -211,7 +244,9 @@ class ValueFormatter {
         out += h.format ? h.format(*v.asControl()) : std::string("Control");
         break;
       }
-      case Value::Kind::dateTime: out += formatDateTimeIso(v.asDateTime()); break;
+      case Value::Kind::dateTime:
+        out += formatDateTimeIso(v.asDateTime());
+        break;
       case Value::Kind::timeOfDay: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "TimeOfDay(%02d:%02d)", v.asTimeOfDay().hour,
@@ -219,7 +254,9 @@ class ValueFormatter {
         out += buf;
         break;
       }
-      case Value::Kind::timeSpan: out += formatTimeSpan(v.asTimeSpan()); break;
+      case Value::Kind::timeSpan:
+        out += formatTimeSpan(v.asTimeSpan());
+        break;
     }
   }
 };
@@ -227,6 +264,12 @@ class ValueFormatter {
 std::string Value::toString() const {
   std::string out;
   ValueFormatter::append(out, *this);
+  return out;
+}
+
+std::string Value::shapeString() const {
+  std::string out;
+  ValueFormatter::append(out, *this, true);
   return out;
 }
 
@@ -252,7 +295,9 @@ ValueMap& ValueMap::operator=(const ValueMap& o) {
 }
 
 namespace {
-std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::size_t hashKey(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
 }  // namespace
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
@@ -396,7 +441,8 @@ bool deepEquals(const ValueMap& a, const ValueMap& b) {
 bool deepEquals(const Value& a, const Value& b) {
   if (a.kind() != b.kind()) return a == b;  // int vs double
   switch (a.kind()) {
-    case Value::Kind::bytes: return a.asBytes().contentEquals(b.asBytes());
+    case Value::Kind::bytes:
+      return a.asBytes().contentEquals(b.asBytes());
     case Value::Kind::list: {
       const auto& la = *a.asList();
       const auto& lb = *b.asList();
@@ -407,13 +453,15 @@ bool deepEquals(const Value& a, const Value& b) {
       }
       return true;
     }
-    case Value::Kind::map: return deepEquals(*a.asMap(), *b.asMap());
+    case Value::Kind::map:
+      return deepEquals(*a.asMap(), *b.asMap());
     case Value::Kind::control: {
       if (a.asControl() == b.asControl()) return true;
       const auto& h = hooks();
       return h.deepEquals && h.deepEquals(*a.asControl(), *b.asControl());
     }
-    default: return a == b;
+    default:
+      return a == b;
   }
 }
 
@@ -426,8 +474,10 @@ std::size_t deepHash(const ValueMap& m) {
 std::size_t deepHash(const Value& v) {
   std::size_t h = static_cast<std::size_t>(v.kind());
   switch (v.kind()) {
-    case Value::Kind::nil: return h;
-    case Value::Kind::boolean: return mix(h, v.asBool());
+    case Value::Kind::nil:
+      return h;
+    case Value::Kind::boolean:
+      return mix(h, v.asBool());
     case Value::Kind::integer:
     case Value::Kind::floating: {
       // Equal numbers hash alike whatever their kind.
@@ -437,20 +487,26 @@ std::size_t deepHash(const Value& v) {
       }
       return mix(0x1234, std::hash<double>{}(d));
     }
-    case Value::Kind::text: return mix(h, std::hash<std::string>{}(v.asString()));
-    case Value::Kind::bytes: return mix(h, std::hash<std::string_view>{}(v.asBytes().view()));
+    case Value::Kind::text:
+      return mix(h, std::hash<std::string>{}(v.asString()));
+    case Value::Kind::bytes:
+      return mix(h, std::hash<std::string_view>{}(v.asBytes().view()));
     case Value::Kind::list:
       for (const auto& item : *v.asList()) h = mix(h, deepHash(item));
       return h;
-    case Value::Kind::map: return mix(h, deepHash(*v.asMap()));
+    case Value::Kind::map:
+      return mix(h, deepHash(*v.asMap()));
     case Value::Kind::control: {
       const auto& hk = hooks();
       if (hk.deepHash) return mix(h, hk.deepHash(*v.asControl()));
       return mix(h, std::hash<const void*>{}(v.asControl().get()));
     }
-    case Value::Kind::dateTime: return mix(h, std::hash<std::int64_t>{}(v.asDateTime().microsecondsSinceEpoch));
-    case Value::Kind::timeOfDay: return mix(h, v.asTimeOfDay().hour * 60 + v.asTimeOfDay().minute);
-    case Value::Kind::timeSpan: return mix(h, std::hash<std::int64_t>{}(v.asTimeSpan().microseconds));
+    case Value::Kind::dateTime:
+      return mix(h, std::hash<std::int64_t>{}(v.asDateTime().microsecondsSinceEpoch));
+    case Value::Kind::timeOfDay:
+      return mix(h, v.asTimeOfDay().hour * 60 + v.asTimeOfDay().minute);
+    case Value::Kind::timeSpan:
+      return mix(h, std::hash<std::int64_t>{}(v.asTimeSpan().microseconds));
   }
   return h;
 }

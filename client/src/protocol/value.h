@@ -181,6 +181,9 @@ class Value {
   // Text form for diagnostics: lists as "[a, b]", maps as "{k: v}", texts unquoted, null as
   // "null", doubles always with a fraction ("1.0").
   std::string toString() const;
+  // The same form with every text replaced by its size ("<5 bytes of text>"): for lines that
+  // may show what the user typed or copied (passwords among it).
+  std::string shapeString() const;
 
   bool operator==(const Value& o) const;
 

@@ -116,6 +116,10 @@ TEST(Value, TextFormsReadLikeTheProtocolLog) {
   EXPECT_EQ(Value(TimeOfDay{9, 5}).toString(), "TimeOfDay(09:05)");
   EXPECT_EQ(Value(TimeSpan{-1500000}).toString(), "-0:00:01.500000");
   EXPECT_EQ(Value(1e21).toString(), "1e+21");
+  // The shape form keeps everything but the texts, at any depth.
+  EXPECT_EQ(envelope.shapeString(),
+            "[2, {id: 1, patch: [1.0, 0.25, null, true], b: Uint8List(3 bytes), t: <8 bytes of "
+            "text>}]");
 }
 
 }  // namespace

@@ -140,6 +140,9 @@ TEST_F(ClipboardTest, TextBothWays) {
       lines.end())
       << "copied text may be a password: only its size is printed; printed: "
       << ::testing::PrintToString(lines);
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("hello from ambrel"), std::string::npos) << "printed the text: " << line;
+  }
   EXPECT_EQ(xclip({"-o"}), "hello from ambrel ✓");
 
   xclip({"-i"}, std::string("typed elsewhere"));
