@@ -44,6 +44,9 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   explicit RenderEditable(Config config);
   ~RenderEditable() override;
 
+  // Typing and the caret's blink repaint the text alone, not the page around it.
+  bool isRepaintBoundary() const override { return true; }
+
   const Config& config() const { return config_; }
   void setConfig(const Config& config);
 
@@ -94,6 +97,8 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   bool multiline() const { return !config_.maxLines || *config_.maxLines != 1; }
   std::unique_ptr<Paragraph> buildParagraph(bool withComposing) const;
   Paragraph& ensureParagraph() const;
+  // Whether the text now shown keeps the size and baselines it had with `before`.
+  bool keepsShapeAfter(Paragraph& before) const;
   double heightFor(double textHeight, double maxHeight) const;
   void revealCaret();
 
