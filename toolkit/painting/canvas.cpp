@@ -702,11 +702,17 @@ std::string shapeKey(char kind, std::initializer_list<double> values) {
   }
   return key;
 }
+
+// Only a blurred fill looks its shape up in the mask cache: the key is built for those alone,
+// since formatting it costs more than drawing a plain rectangle.
+bool wantsMaskKey(const Paint& paint) {
+  return paint.maskFilter && paint.maskFilter->sigma > 0;
+}
 }  // namespace
 
 void Canvas::drawRect(const Rect& r, const Paint& paint) {
   DrawOp op;
-  op.cacheKey = shapeKey('R', {r.width(), r.height()});
+  if (wantsMaskKey(paint)) op.cacheKey = shapeKey('R', {r.width(), r.height()});
   op.stroke = paint.style == PaintingStyle::stroke;
   op.addPath = [r](cairo_t* cr) {
     cairo_new_path(cr);
@@ -718,6 +724,10 @@ void Canvas::drawRect(const Rect& r, const Paint& paint) {
 void Canvas::drawRRect(const RRect& rr, const Paint& paint) {
   Path p;
   p.addRRect(rr);
+  if (!wantsMaskKey(paint)) {
+    drawShape(&p, paint);
+    return;
+  }
   const RRect s = rr.scaleRadii();
   drawShape(&p, paint, false,
             shapeKey('Q', {s.width(), s.height(), s.tlRadius.x, s.tlRadius.y, s.trRadius.x,
@@ -735,7 +745,8 @@ void Canvas::drawDRRect(const RRect& outer, const RRect& inner, const Paint& pai
 void Canvas::drawOval(const Rect& r, const Paint& paint) {
   Path p;
   p.addOval(r);
-  drawShape(&p, paint, false, shapeKey('O', {r.width(), r.height()}));
+  drawShape(&p, paint, false,
+            wantsMaskKey(paint) ? shapeKey('O', {r.width(), r.height()}) : std::string());
 }
 
 void Canvas::drawCircle(Offset c, double radius, const Paint& paint) {
