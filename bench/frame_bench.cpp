@@ -34,6 +34,30 @@ class LoopChannel : public ZorvBackendChannel {
   ChannelMessageCallback onMessage_;
 };
 
+// What the frames of the timed loop did per iteration: the figures that explain the time.
+struct WorkCounters {
+  explicit WorkCounters(ui::WidgetTester& tester) : binding(tester.binding()) { reset(); }
+  void reset() {
+    binding.pipelineOwner().resetStats();
+    rebuilds = binding.buildOwner().rebuildCount();
+    presented = binding.framesPresented();
+  }
+  void report(benchmark::State& state) const {
+    const auto& stats = binding.pipelineOwner().stats();
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0) return;
+    state.counters["builds"] =
+        static_cast<double>(binding.buildOwner().rebuildCount() - rebuilds) / n;
+    state.counters["layouts"] = static_cast<double>(stats.layouts) / n;
+    state.counters["paints"] = static_cast<double>(stats.paints) / n;
+    state.counters["layers"] = static_cast<double>(stats.layersRepainted) / n;
+    state.counters["frames"] = static_cast<double>(binding.framesPresented() - presented) / n;
+  }
+  ui::WidgetsBinding& binding;
+  std::uint64_t rebuilds = 0;
+  std::uint64_t presented = 0;
+};
+
 struct Page {
   ui::WidgetTester tester{ui::Size(1280, 720)};
   ScopedDebugPrintHook quiet{[](std::string_view) {}};
@@ -94,6 +118,7 @@ void BM_PatchOneTextOfAThousandControlsToFrame(benchmark::State& state) {
   Page page;
   page.registerControls(1000);
   std::int64_t n = 0;
+  WorkCounters counters(page.tester);
   for (auto _ : state) {
     auto patch =
         Value::list({Value::list({0}), Value::list({0, 0, "value", "v" + std::to_string(n++)})});
@@ -102,6 +127,7 @@ void BM_PatchOneTextOfAThousandControlsToFrame(benchmark::State& state) {
                 std::make_shared<ValueMap>(ValueMap{{"id", 101 + 2 * 500}, {"patch", patch}})));
     page.tester.pump();
   }
+  counters.report(state);
 }
 BENCHMARK(BM_PatchOneTextOfAThousandControlsToFrame)->Unit(benchmark::kMicrosecond);
 

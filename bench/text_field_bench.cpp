@@ -8,6 +8,7 @@
 
 #include "client/src/utils/debug_print.h"
 #include "client/src/zorv_app.h"
+#include "toolkit/rendering/editable.h"
 #include "toolkit/widgets/editable_text.h"
 #include "toolkit/widgets/hardware_keyboard.h"
 #include "toolkit/widgets/tester.h"
@@ -34,6 +35,30 @@ class LoopChannel : public ZorvBackendChannel {
 
  private:
   ChannelMessageCallback onMessage_;
+};
+
+// What the frames of the timed loop did per iteration: the figures that explain the time.
+struct WorkCounters {
+  explicit WorkCounters(ui::WidgetTester& tester) : binding(tester.binding()) { reset(); }
+  void reset() {
+    binding.pipelineOwner().resetStats();
+    rebuilds = binding.buildOwner().rebuildCount();
+    presented = binding.framesPresented();
+  }
+  void report(benchmark::State& state) const {
+    const auto& stats = binding.pipelineOwner().stats();
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0) return;
+    state.counters["builds"] =
+        static_cast<double>(binding.buildOwner().rebuildCount() - rebuilds) / n;
+    state.counters["layouts"] = static_cast<double>(stats.layouts) / n;
+    state.counters["paints"] = static_cast<double>(stats.paints) / n;
+    state.counters["layers"] = static_cast<double>(stats.layersRepainted) / n;
+    state.counters["frames"] = static_cast<double>(binding.framesPresented() - presented) / n;
+  }
+  ui::WidgetsBinding& binding;
+  std::uint64_t rebuilds = 0;
+  std::uint64_t presented = 0;
 };
 
 struct Page {
@@ -101,9 +126,11 @@ void BM_KeystrokeInATextFieldOfAThousandControlsToFrame(benchmark::State& state)
   Page page;
   page.registerControls(1000);
   page.tester.tap(ui::find::byType<ui::EditableText>());
-  page.tester.pump();
+  // The label floats up on focus: its animation is done before the typing starts.
+  page.tester.pump(ui::seconds(1));
   // Typing and erasing in turn keeps the text short, so every key costs the same.
   bool type = true;
+  WorkCounters counters(page.tester);
   for (auto _ : state) {
     if (type) {
       page.tester.pressKey("A", 0, "a");
@@ -113,8 +140,43 @@ void BM_KeystrokeInATextFieldOfAThousandControlsToFrame(benchmark::State& state)
     type = !type;
     page.tester.pump();
   }
+  counters.report(state);
 }
 BENCHMARK(BM_KeystrokeInATextFieldOfAThousandControlsToFrame)->Unit(benchmark::kMicrosecond);
+
+ui::RenderEditable* findEditable(ui::RenderObject* node) {
+  if (auto* editable = dynamic_cast<ui::RenderEditable*>(node)) return editable;
+  ui::RenderEditable* found = nullptr;
+  node->visitChildren([&](ui::RenderObject* child) {
+    if (found == nullptr) found = findEditable(child);
+  });
+  return found;
+}
+
+// The caret of the focused field blinking on a page of 1,000 controls: one blink's frame. The
+// caret is toggled the way the blink timer does it, so the figure holds past the blink's
+// timeout.
+void BM_CaretBlinkFrameOnAThousandControls(benchmark::State& state) {
+  Page page;
+  page.registerControls(1000);
+  page.tester.tap(ui::find::byType<ui::EditableText>());
+  page.tester.pump(ui::seconds(1));
+  ui::RenderEditable* editable =
+      findEditable(&page.tester.renderObject(ui::find::byType<ui::EditableText>()));
+  if (editable == nullptr) {
+    state.SkipWithError("no editable render object");
+    return;
+  }
+  bool visible = true;
+  WorkCounters counters(page.tester);
+  for (auto _ : state) {
+    visible = !visible;
+    editable->setCursorVisible(visible);
+    page.tester.pump();
+  }
+  counters.report(state);
+}
+BENCHMARK(BM_CaretBlinkFrameOnAThousandControls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zorv
