@@ -1,6 +1,6 @@
 #include "client/src/routing/route_information_provider.h"
 
-#include "client/src/routing/route_information.h"
+#include "client/src/routing/route_parser.h"
 #include "client/src/utils/debug_print.h"
 
 namespace zorv {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "client/src/routing/route_information.h"
+#include "client/src/routing/route_parser.h"
 #include "client/src/routing/route_information_provider.h"
 #include "client/src/routing/router_delegate.h"
 #include "toolkit/widgets/framework.h"

@@ -8,7 +8,7 @@
 
 #include "client/launcher/launcher.h"
 #include "client/src/routing/deep_linking.h"
-#include "client/src/routing/route_information.h"
+#include "client/src/routing/route_parser.h"
 #include "client/src/zorv_app.h"
 #include "support/frame_harness.h"
 #include "toolkit/widgets/binding.h"

@@ -1,4 +1,4 @@
-#include "client/src/routing/route_information.h"
+#include "client/src/routing/route_parser.h"
 
 #include <cctype>
 
