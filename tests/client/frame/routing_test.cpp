@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <stdexcept>
 
 #include "client/launcher/launcher.h"
 #include "client/src/routing/deep_linking.h"
@@ -165,7 +166,8 @@ class UnreadyWindow : public DesktopWindow {
 TEST_F(Routing, TheLaunchersEntryCapturesLinksFromTheStart) {
   FrameHarness h;
   Launcher::Platform platform;
-  platform.window = std::make_shared<UnreadyWindow>();
+  auto window = std::make_shared<UnreadyWindow>();
+  platform.window = window;
   platform.getenv = [](const char*) -> const char* { return nullptr; };
   Launcher launcher(std::move(platform));
   launcher.main({"tcp://localhost:8550"});
@@ -174,6 +176,9 @@ TEST_F(Routing, TheLaunchersEntryCapturesLinksFromTheStart) {
   auto captured = ZorvDeepLinkingBootstrap::takeCapturedRoute();
   ASSERT_TRUE(captured.has_value());
   EXPECT_EQ(captured->uri, "/from-the-link");
+  // Ends the preparation that waited for the window, so that nothing is left suspended.
+  window->ready.fail(std::make_exception_ptr(std::runtime_error("the test is over")));
+  h.pump();
 }
 
 TEST_F(Routing, AnEmptyLinkIsNotCapturedAndThePageStartsAtTheDefaultRoute) {
