@@ -86,8 +86,7 @@ ui::WidgetRef FocusableButtonState::build(ui::BuildContext& context) {
   try {
     return buildButton(context);
   } catch (const std::exception& e) {
-    debugPrint("Error displaying " + control()->type() + ": " + e.what());
-    return ui::make<ErrorControl>("Error displaying " + control()->type(), std::string(e.what()));
+    return errorDisplaying(control()->type(), e);
   }
 }
 

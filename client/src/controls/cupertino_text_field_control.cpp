@@ -64,8 +64,7 @@ class CupertinoTextFieldControlState : public ui::State<CupertinoTextFieldContro
     try {
       return buildField(context, control);
     } catch (const std::exception& e) {
-      debugPrint("Error displaying " + control->type() + ": " + e.what());
-      return ui::make<ErrorControl>("Error displaying " + control->type(), std::string(e.what()));
+      return errorDisplaying(control->type(), e);
     }
   }
 

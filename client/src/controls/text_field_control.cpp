@@ -59,8 +59,7 @@ class TextFieldControlState : public ui::State<TextFieldControl> {
     try {
       return buildField(context, control);
     } catch (const std::exception& e) {
-      debugPrint("Error displaying " + control->type() + ": " + e.what());
-      return ui::make<ErrorControl>("Error displaying " + control->type(), std::string(e.what()));
+      return errorDisplaying(control->type(), e);
     }
   }
 

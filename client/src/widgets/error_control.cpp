@@ -9,6 +9,11 @@
 
 namespace zorv {
 
+ui::WidgetRef errorDisplaying(const std::string& type, const std::exception& error) {
+  debugPrint("Error displaying " + type + ": " + error.what());
+  return ui::make<ErrorControl>("Error displaying " + type, std::string(error.what()));
+}
+
 ui::WidgetRef ErrorControl::build(ui::BuildContext&) const {
   debugPrint("ErrorControl build: " + message_);
   ui::WidgetList lines{ui::make<ui::Text>(

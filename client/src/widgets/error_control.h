@@ -3,6 +3,7 @@
 // The small box shown in place of a control that cannot be drawn: a title and, optionally,
 // details. It never ends the program and never talks to the Python program.
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -25,5 +26,9 @@ class ErrorControl : public ui::StatelessWidget {
   std::string message_;
   std::optional<std::string> details_;
 };
+
+// What a renderer shows when building `type` threw `error`: the box, with the failure also
+// written to the diagnostics.
+ui::WidgetRef errorDisplaying(const std::string& type, const std::exception& error);
 
 }  // namespace zorv
