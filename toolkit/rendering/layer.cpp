@@ -236,8 +236,12 @@ cairo_surface_t* PictureLayer::rasterFor(const double m[6], int& x, int& y) cons
     }
     cairo_surface_flush(pixels.get());
     r.pixels = std::move(pixels);
+    // The pixels stand where this composite puts them, which may lie whole pixels away from
+    // where the grid was first seen.
     r.left = static_cast<int>(device.left);
     r.top = static_cast<int>(device.top);
+    r.x0 = m[4];
+    r.y0 = m[5];
     r.bytes = bytes;
     rasterBytesInUse() += bytes;
   }

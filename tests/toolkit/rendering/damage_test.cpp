@@ -169,6 +169,51 @@ TEST(Damage, KeptPixelsOfAPictureAreThoseOfItsReplay) {
   }
 }
 
+// A stable picture that moves by whole pixels between composites (a scrolled list) is drawn
+// where it is now, from kept pixels or not.
+TEST(Damage, KeptPixelsFollowAPictureThatMovesByWholePixels) {
+  // A transparent spacer in front of the boundary moves it without laying it out again.
+  struct Scene {
+    explicit Scene(Harness& h, double left) : harness(h) {
+      spacer.setPreferred(Size(left, 1));
+      row.setCrossAxisAlignment(CrossAxisAlignment::start);
+      row.addAll({&spacer, &shift});
+      h.setChild(&row);
+    }
+    ~Scene() {
+      harness.setChild(nullptr);
+      row.removeAll();
+      shift.setChild(nullptr);
+      boundary.setChild(nullptr);
+    }
+    Harness& harness;
+    TestBox spacer{Size(), Color::fromARGB32(0)};
+    TestBox leaf{Size(33, 21), Color::fromARGB32(0xFF2060C0)};
+    RenderRepaintBoundary boundary{&leaf};
+    RenderPadding shift{EdgeInsets::fromLTRB(0, 3.75, 0, 0), TextDirection::ltr, &boundary};
+    RenderFlex row;
+  };
+  const double lefts[] = {7.5, 19.5, 44.5, 3.5, 10.5, 60.5};
+  Harness h(Size(100, 60));
+  Scene scene(h, lefts[0]);
+  bool drewFromRaster = false;
+  for (double left : lefts) {
+    scene.spacer.setPreferred(Size(left, 1));
+    h.frame();
+    const auto* picture =
+        dynamic_cast<const PictureLayer*>(scene.boundary.layer()->children().front().get());
+    ASSERT_NE(picture, nullptr);
+    drewFromRaster = drewFromRaster || picture->debugDrewFromRaster();
+
+    Harness fresh(Size(100, 60));
+    Scene again(fresh, left);
+    fresh.frame();
+    EXPECT_TRUE(framePixels(h) == framePixels(fresh)) << "at " << left;
+  }
+  EXPECT_TRUE(drewFromRaster);
+  EXPECT_EQ(scene.leaf.paints, 1);
+}
+
 // A box whose content changes and that says its size stays: it lays out alone, unless the
 // size changed after all, when its parent places its siblings again.
 class Resizing : public TestBox {
