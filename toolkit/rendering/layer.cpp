@@ -164,15 +164,16 @@ PictureLayer::PictureLayer(cairo_surface_t* recording, const Rect& canvasBounds)
   if (w > 0 && h > 0) inkBounds_ = Rect::fromLTWH(x, y, w, h).roundOut().inflate(1);
 }
 
-// Pixels of a picture for one device transform, kept once the picture has been composited a
-// few times with it. They stand for the replay exactly: cairo replays a recording into a
-// scratch image at the device transform and composites that, and the kept pixels are that
-// image, shifted by whole pixels. Under a shrinking, rotating or skewing transform the ink's
-// edge pixels would meet the ink bounds' clip differently, so those pictures always replay.
+// Pixels of a picture for one device transform, made at its first composite with it. They
+// stand for the replay exactly: cairo replays a recording into a scratch image at the device
+// transform and composites that, and the kept pixels are that image, shifted by whole pixels.
+// They cost less than a replay even once: cairo's scratch image is not bounded by the ink. Under a
+// shrinking, rotating or skewing transform the ink's edge pixels would meet the ink bounds' clip
+// differently, so those pictures always replay.
 struct PictureLayer::Raster {
   double linear[4] = {0, 0, 0, 0};  // xx, yx, xy, yy of the device transform
   double x0 = 0, y0 = 0;            // its translation
-  int composites = 0;
+  bool placed = false;              // the transform above is known
   detail::SurfaceRef pixels;
   int left = 0, top = 0;  // device position of the pixels for translation (x0, y0)
   std::size_t bytes = 0;
@@ -204,16 +205,14 @@ cairo_surface_t* PictureLayer::rasterFor(const double m[6], int& x, int& y) cons
   if (!(m[0] >= 1 && m[3] >= 1 && m[1] == 0 && m[2] == 0)) return nullptr;
   if (!raster_) raster_ = std::make_unique<Raster>();
   Raster& r = *raster_;
-  const bool sameGrid = r.composites > 0 && r.linear[0] == m[0] && r.linear[1] == m[1] &&
+  const bool sameGrid = r.placed && r.linear[0] == m[0] && r.linear[1] == m[1] &&
                         r.linear[2] == m[2] && r.linear[3] == m[3] && wholePixels(m[4] - r.x0) &&
                         wholePixels(m[5] - r.y0);
   if (!sameGrid) {
     rasterBytesInUse() -= r.bytes;
-    r = Raster{{m[0], m[1], m[2], m[3]}, m[4], m[5], 1, detail::SurfaceRef(), 0, 0, 0};
-    return nullptr;
+    r = Raster{{m[0], m[1], m[2], m[3]}, m[4], m[5], true, detail::SurfaceRef(), 0, 0, 0};
   }
   if (r.pixels.get() == nullptr) {
-    if (++r.composites < kRasterAfterComposites) return nullptr;
     const Rect device =
         Rect::fromLTRB(inkBounds_.left * m[0] + m[4], inkBounds_.top * m[3] + m[5],
                        inkBounds_.right * m[0] + m[4], inkBounds_.bottom * m[3] + m[5])
@@ -237,7 +236,7 @@ cairo_surface_t* PictureLayer::rasterFor(const double m[6], int& x, int& y) cons
     cairo_surface_flush(pixels.get());
     r.pixels = std::move(pixels);
     // The pixels stand where this composite puts them, which may lie whole pixels away from
-    // where the grid was first seen.
+    // where the grid was first seen (a picture over the budget at first).
     r.left = static_cast<int>(device.left);
     r.top = static_cast<int>(device.top);
     r.x0 = m[4];

@@ -100,8 +100,8 @@ class OffsetLayer : public ContainerLayer {
 
 // Drawing commands recorded once (into a cairo recording surface) and replayed at any scale,
 // so a layer drawn at pixel ratio 1 stays sharp when composited at 2. A picture composited
-// again and again in the same place on the pixel grid keeps its pixels instead (see
-// RasterCache in layer.cpp): replaying costs a scratch image and every command each time.
+// in the same place on the pixel grid (or whole pixels away) keeps its pixels instead (see
+// PictureLayer::Raster in layer.cpp): replaying costs a scratch image and every command.
 class PictureLayer : public Layer {
  public:
   // Takes a reference to `recording`, a recording surface.
@@ -118,8 +118,6 @@ class PictureLayer : public Layer {
   bool debugDrewFromRaster() const { return drewFromRaster_; }
   int debugCompositeCount() const { return composites_; }
 
-  // Composites with the same device transform before the pixels are kept.
-  static constexpr int kRasterAfterComposites = 2;
   // Bytes of kept pixels, over all pictures, past which no more are kept.
   static constexpr std::size_t kRasterBudgetBytes = 64u << 20;
   static std::size_t rasterBytes();

@@ -157,11 +157,26 @@ TEST(Damage, KeptPixelsOfAPictureAreThoseOfItsReplay) {
     const auto* picture =
         dynamic_cast<const PictureLayer*>(boundary.layer()->children().front().get());
     ASSERT_NE(picture, nullptr);
-    const std::vector<std::uint8_t> replayed = framePixels(h);
-    EXPECT_FALSE(picture->debugDrewFromRaster());
-    for (int i = 0; i < PictureLayer::kRasterAfterComposites; ++i) h.view().compositeFrame(true);
     EXPECT_TRUE(picture->debugDrewFromRaster()) << ratio;
     EXPECT_GT(PictureLayer::rasterBytes(), 0u);
+
+    // The same recording replayed by cairo where the frame put it, over the view's white.
+    cairo_surface_t* replay = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(100 * ratio), static_cast<int>(60 * ratio));
+    cairo_t* cr = cairo_create(replay);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, ratio, ratio);
+    cairo_translate(cr, 7.5, 3.75);
+    cairo_set_source_surface(cr, picture->recording(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(replay);
+    const unsigned char* data = cairo_image_surface_get_data(replay);
+    const std::vector<std::uint8_t> replayed(
+        data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(replay)) *
+                         cairo_image_surface_get_height(replay));
+    cairo_surface_destroy(replay);
     EXPECT_TRUE(framePixels(h) == replayed) << ratio;
     h.setChild(nullptr);
     shift.setChild(nullptr);
