@@ -16,13 +16,15 @@ namespace {
 using bench::ClientPage;
 using bench::WorkCounters;
 
-// A view of a text field (id 50) and `count` - 1 texts in a wrapping row of small boxes.
+// A view of a text field (id 50) holding `value` and `count` - 1 texts in a wrapping row of
+// small boxes.
 struct Page : ClientPage {
-  void registerControls(int count) {
+  void registerControls(int count, const char* value = "") {
     auto controls = std::make_shared<ValueList>();
     controls->push_back(Value::map({{"_c", "TextField"},
                                     {"_i", 50},
                                     {"label", "Name"},
+                                    {"value", value},
                                     {"on_change", true},
                                     {"on_selection_change", true}}));
     for (int i = 1; i < count; ++i) controls->push_back(bench::numberBox(i));
@@ -30,13 +32,16 @@ struct Page : ClientPage {
   }
 };
 
-void BM_KeystrokeInATextFieldOfAThousandControlsToFrame(benchmark::State& state) {
+// Keys typed and erased in turn: from `value` to one character more and back, so every key
+// costs the same.
+void typeInTurn(benchmark::State& state, const char* value) {
   Page page;
-  page.registerControls(1000);
+  page.registerControls(1000, value);
   page.tester.tap(ui::find::byType<ui::EditableText>());
   // The label floats up on focus: its animation is done before the typing starts.
   page.tester.pump(ui::seconds(1));
-  // Typing and erasing in turn keeps the text short, so every key costs the same.
+  page.tester.pressKey(ui::Keys::end);
+  page.tester.pump();
   bool type = true;
   WorkCounters counters(page.tester);
   for (auto _ : state) {
@@ -50,7 +55,18 @@ void BM_KeystrokeInATextFieldOfAThousandControlsToFrame(benchmark::State& state)
   }
   counters.report(state);
 }
+
+// Typing in a word: the field holds text before and after the key.
+void BM_KeystrokeInATextFieldOfAThousandControlsToFrame(benchmark::State& state) {
+  typeInTurn(state, "Ada");
+}
 BENCHMARK(BM_KeystrokeInATextFieldOfAThousandControlsToFrame)->Unit(benchmark::kMicrosecond);
+
+// The first key in an empty field and its erasure: the hint goes and comes back.
+void BM_KeystrokeInAnEmptyTextFieldOfAThousandControlsToFrame(benchmark::State& state) {
+  typeInTurn(state, "");
+}
+BENCHMARK(BM_KeystrokeInAnEmptyTextFieldOfAThousandControlsToFrame)->Unit(benchmark::kMicrosecond);
 
 ui::RenderEditable* findEditable(ui::RenderObject* node) {
   if (auto* editable = dynamic_cast<ui::RenderEditable*>(node)) return editable;

@@ -1,6 +1,7 @@
 // The function table handed to the app: every entry forwards to the view behind `e`.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +42,20 @@ void requestFrame(AmbrelEmbedder* e) {
   scheduleFrame(e);
 }
 
+// Copies the rectangle (x, y, w, h) of `pixels` into the held frame, which has their size.
+void copyRect(AmbrelEmbedder* e, const uint8_t* pixels, int stride, int x, int y, int w, int h) {
+  cairo_surface_flush(e->frame);
+  unsigned char* dest = cairo_image_surface_get_data(e->frame);
+  const int destStride = cairo_image_surface_get_stride(e->frame);
+  for (int row = y; row < y + h; ++row) {
+    std::memcpy(
+        dest + static_cast<std::ptrdiff_t>(row) * destStride + static_cast<std::ptrdiff_t>(x) * 4,
+        pixels + static_cast<std::ptrdiff_t>(row) * stride + static_cast<std::ptrdiff_t>(x) * 4,
+        static_cast<std::size_t>(w) * 4);
+  }
+  cairo_surface_mark_dirty_rectangle(e->frame, x, y, w, h);
+}
+
 void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, int stride) {
   AMBREL_REQUIRE_MAIN_THREAD();
   if (!e->widget || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
@@ -49,17 +64,33 @@ void present(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, in
     if (e->frame) cairo_surface_destroy(e->frame);
     e->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   }
-  cairo_surface_flush(e->frame);
-  unsigned char* dest = cairo_image_surface_get_data(e->frame);
-  int destStride = cairo_image_surface_get_stride(e->frame);
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(dest + static_cast<std::ptrdiff_t>(row) * destStride,
-                pixels + static_cast<std::ptrdiff_t>(row) * stride,
-                static_cast<std::size_t>(width) * 4);
-  }
-  cairo_surface_mark_dirty(e->frame);
+  copyRect(e, pixels, stride, 0, 0, width, height);
   // A frame presented from inside the view's drawing is drawn by that same pass.
   if (!e->drawing) gtk_widget_queue_draw(e->widget);
+}
+
+void presentRegion(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height, int stride,
+                   int x, int y, int w, int h) {
+  AMBREL_REQUIRE_MAIN_THREAD();
+  if (!e->widget || !pixels || width <= 0 || height <= 0 || stride < width * 4) return;
+  const bool sameSize = e->frame && cairo_image_surface_get_width(e->frame) == width &&
+                        cairo_image_surface_get_height(e->frame) == height;
+  // The damage, kept inside the frame; the held frame supplies everything else.
+  const int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
+  const int right = std::clamp(x + std::max(w, 0), left, width);
+  const int bottom = std::clamp(y + std::max(h, 0), top, height);
+  if (!sameSize || e->drawing) {
+    present(e, pixels, width, height, stride);
+    return;
+  }
+  if (right == left || bottom == top) return;
+  copyRect(e, pixels, stride, left, top, right - left, bottom - top);
+  // Logical pixels, rounded out so the damaged device pixels are all drawn again.
+  const double ratio = e->sentRatio > 0 ? e->sentRatio : gtk_widget_get_scale_factor(e->widget);
+  const int lx = static_cast<int>(std::floor(left / ratio));
+  const int ly = static_cast<int>(std::floor(top / ratio));
+  gtk_widget_queue_draw_area(e->widget, lx, ly, static_cast<int>(std::ceil(right / ratio)) - lx,
+                             static_cast<int>(std::ceil(bottom / ratio)) - ly);
 }
 
 void setCursor(AmbrelEmbedder* e, const char* name) {
@@ -194,6 +225,7 @@ void fillEmbedderApi(AmbrelEmbedder* e) {
   api.invoke_method = invokeMethod;
   api.set_method_handler = setMethodHandler;
   api.ime_set_purpose = imeSetPurpose;
+  api.present_region = presentRegion;
 }
 
 }  // namespace ambrel

@@ -230,6 +230,33 @@ TEST_F(ViewTest, RunsTheAppWithItsArgumentsAndSizeBeforeTheWindowShows) {
   // corner color, the page background far more often than black is.
   EXPECT_EQ(drawn[3 * stride + 8], 0xFFCC2211u);
   cairo_surface_destroy(target);
+
+  // A frame that differs in a rectangle: only that part of it is taken; the rest of the view
+  // keeps the frame before, whatever the new frame's other pixels say.
+  std::vector<uint32_t> next(w * h, 0xFF000000u);
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 2; x < 5; ++x) next[y * w + x] = 0xFF2255EEu;
+  }
+  ASSERT_NE(api->present_region, nullptr);
+  api->present_region(api->embedder, reinterpret_cast<const uint8_t*>(next.data()), w, h, w * 4, 2,
+                      1, 3, 2);
+  // A damage reaching past the frame is cut to it.
+  api->present_region(api->embedder, reinterpret_cast<const uint8_t*>(next.data()), w, h, w * 4, -4,
+                      -4, 2, 2);
+  target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+  cr = cairo_create(target);
+  gtk_widget_draw(view, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  drawn = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target));
+  stride = cairo_image_surface_get_stride(target) / 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool damaged = x >= 2 && x < 5 && y >= 1 && y < 3;
+      EXPECT_EQ(drawn[y * stride + x], damaged ? 0xFF2255EEu : 0xFFCC2211u) << x << "," << y;
+    }
+  }
+  cairo_surface_destroy(target);
 }
 
 TEST_F(ViewTest, KeysGoToTheAppOrThroughTheInputMethod) {

@@ -253,6 +253,15 @@ PangoLayout* Paragraph::createLayout(double pangoWidth, bool forIntrinsics,
           r.start, r.end);
     }
   }
+  // An empty text has no run to carry the line height, and its one line would take the
+  // font's natural height: give it the first style's, as a typed character's line has.
+  const TextStyle& first = runs_.front().style;
+  if (text.empty() && first.height && *first.height > 0) {
+    addAttr(attrs,
+            pango_attr_line_height_new_absolute(
+                toPango(*first.height * first.effectiveFontSize() * scale)),
+            0, PANGO_ATTR_INDEX_TO_TEXT_END);
+  }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
 

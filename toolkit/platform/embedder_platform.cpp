@@ -53,6 +53,19 @@ void EmbedderPlatform::present(const std::uint8_t* pixels, int width, int height
   if (api_ && api_->present) api_->present(api_->embedder, pixels, width, height, stride);
 }
 
+void EmbedderPlatform::presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
+                                     const Rect& damage) {
+  // An older host copies and draws whole frames only.
+  if (!api_ || !AMBREL_HAS_FIELD(AmbrelEmbedderApi, api_->struct_size, present_region) ||
+      !api_->present_region) {
+    present(pixels, width, height, stride);
+    return;
+  }
+  api_->present_region(api_->embedder, pixels, width, height, stride, static_cast<int>(damage.left),
+                       static_cast<int>(damage.top), static_cast<int>(damage.width()),
+                       static_cast<int>(damage.height()));
+}
+
 void EmbedderPlatform::setCursor(const std::string& name) {
   Platform::setCursor(name);
   // The host looks the cursor up by name on every call; skip repeats of the same one.

@@ -15,6 +15,8 @@ class EmbedderPlatform : public Platform {
   ~EmbedderPlatform() override;
 
   void present(const std::uint8_t* pixels, int width, int height, int stride) override;
+  void presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
+                     const Rect& damage) override;
   void setCursor(const std::string& name) override;
   void setImeEnabled(bool enabled) override;
   void setImeCursorRect(const Rect& rect) override;

@@ -23,7 +23,30 @@ void HeadlessPlatform::present(const std::uint8_t* pixels, int width, int height
     for (int y = 0; y < height; ++y)
       std::memcpy(pixels_.data() + y * row, pixels + y * stride, row);
   }
+  pixelsCopied_ += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   lastFrame_.reset();
+}
+
+void HeadlessPlatform::presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
+                                     const Rect& damage) {
+  if (presentCount_ == 0 || width != width_ || height != height_ || pixels == nullptr) {
+    present(pixels, width, height, stride);
+    return;
+  }
+  ++presentCount_;
+  const Rect area = damage.roundOut().intersect(Rect::fromLTWH(0, 0, width, height));
+  if (!area.isEmpty()) {
+    const int left = static_cast<int>(area.left), top = static_cast<int>(area.top);
+    const int right = static_cast<int>(area.right), bottom = static_cast<int>(area.bottom);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const std::size_t span = static_cast<std::size_t>(right - left) * 4;
+    for (int y = top; y < bottom; ++y) {
+      std::memcpy(pixels_.data() + y * row + left * 4, pixels + y * stride + left * 4, span);
+    }
+    pixelsCopied_ +=
+        static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
+    lastFrame_.reset();
+  }
 }
 
 std::shared_ptr<Image> HeadlessPlatform::lastFrame() const {

@@ -38,6 +38,10 @@ class HeadlessPlatform : public Platform {
   void setDefaultRoute(std::string name) { setDefaultRouteName(std::move(name)); }
 
   void present(const std::uint8_t* pixels, int width, int height, int stride) override;
+  void presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
+                     const Rect& damage) override;
+  // Pixels copied by the presents so far (the whole frame, or the damage only).
+  std::uint64_t pixelsCopied() const { return pixelsCopied_; }
   // The last presented frame (physical pixels), null before the first one.
   std::shared_ptr<Image> lastFrame() const;
   std::uint64_t presentCount() const { return presentCount_; }
@@ -50,6 +54,7 @@ class HeadlessPlatform : public Platform {
   int width_ = 0, height_ = 0;
   mutable std::shared_ptr<Image> lastFrame_;
   std::uint64_t presentCount_ = 0;
+  std::uint64_t pixelsCopied_ = 0;
 };
 
 }  // namespace ui

@@ -87,6 +87,14 @@ class Platform {
   // -- What the toolkit asks of it --------------------------------------------------------
   // Shows one frame: cairo ARGB32 (premultiplied, native endian) in physical pixels.
   virtual void present(const std::uint8_t* pixels, int width, int height, int stride) = 0;
+  // Shows a frame of which only `damage` (physical pixels, whole numbers, inside the frame)
+  // differs from the frame presented before, which had the same size. A platform that keeps
+  // the last frame copies just that part; by default the whole frame is shown.
+  virtual void presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
+                             const Rect& damage) {
+    (void)damage;
+    present(pixels, width, height, stride);
+  }
   // CSS cursor names ("default", "pointer", "text", "grab", "none", ...).
   virtual void setCursor(const std::string& name) { cursor_ = name; }
   const std::string& cursor() const { return cursor_; }

@@ -65,9 +65,28 @@ void RenderEditable::setText(const std::string& text) {
   text_ = text;
   length_ = countCodePoints(text_);
   shown_ = config_.obscureText ? obscured(text_, config_.obscuringCharacter) : text_;
-  paragraph_.reset();
+  std::unique_ptr<Paragraph> before = std::move(paragraph_);
   revealPending_ = true;
-  markNeedsLayout();
+  if (before && keepsShapeAfter(*before)) {
+    markNeedsLayoutInPlace();
+  } else {
+    markNeedsLayout();
+  }
+}
+
+bool RenderEditable::keepsShapeAfter(Paragraph& before) const {
+  // One line in a box as wide as offered is as tall as a line of its style, whatever it says,
+  // unless the text brings taller glyphs or moves the baseline the parent aligned.
+  if (multiline() || config_.expands || !hasSize() || !std::isfinite(constraints().maxWidth)) {
+    return false;
+  }
+  const double line = preferredLineHeight();
+  Paragraph& after = ensureParagraph();
+  before.layout(kInfinity);
+  after.layout(kInfinity);
+  return before.height() <= line && after.height() <= line &&
+         before.baseline(TextBaseline::alphabetic) == after.baseline(TextBaseline::alphabetic) &&
+         before.baseline(TextBaseline::ideographic) == after.baseline(TextBaseline::ideographic);
 }
 
 void RenderEditable::setSelection(TextRange selection, TextPosition caret) {
@@ -75,8 +94,13 @@ void RenderEditable::setSelection(TextRange selection, TextPosition caret) {
   selection_ = selection;
   caret_ = caret;
   revealPending_ = true;
-  // The caret may have left the view: scrolling is settled in layout.
-  markNeedsLayout();
+  // The caret may have left the view: scrolling is settled in layout. Sideways scrolling of one
+  // line changes nothing the parent sees.
+  if (multiline()) {
+    markNeedsLayout();
+  } else {
+    markNeedsLayoutInPlace();
+  }
 }
 
 void RenderEditable::setComposing(TextRange composing) {

@@ -47,6 +47,9 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   explicit RenderEditable(Config config);
   ~RenderEditable() override;
 
+  // Typing and the caret's blink repaint the text alone, not the page around it.
+  bool isRepaintBoundary() const override { return true; }
+
   const Config& config() const { return config_; }
   void setConfig(const Config& config);
 
@@ -99,6 +102,8 @@ class RenderEditable : public RenderBox, public PointerEventTarget, public Mouse
   Paragraph& ensureParagraph() const;
   // The style the text is laid out in: the configured one under the strut.
   const TextStyle& textStyle() const;
+  // Whether the text now shown keeps the size and baselines it had with `before`.
+  bool keepsShapeAfter(Paragraph& before) const;
   double heightFor(double textHeight, double maxHeight) const;
   void revealCaret();
 

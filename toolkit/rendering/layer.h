@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ class Layer {
   virtual void composite(Canvas& canvas) const = 0;
   // Conservative bounds of what this layer draws, in the parent's coordinates.
   virtual Rect bounds() const = 0;
+  // Where this layer's drawing lands in the coordinates of `root`, its topmost ancestor, or
+  // nothing when `root` is not an ancestor (the layer is not on screen).
+  std::optional<Rect> boundsIn(const Layer& root) const;
 
  private:
   friend class ContainerLayer;
@@ -51,13 +55,29 @@ class ContainerLayer : public Layer {
   void removeAllChildren();
   const std::vector<std::shared_ptr<Layer>>& children() const { return children_; }
   void composite(Canvas& canvas) const override { compositeChildren(canvas); }
-  Rect bounds() const override;
+  Rect bounds() const override { return childrenBounds(); }
+
+  // The area of the parent that a change inside `childRect` (in this layer's coordinates)
+  // may alter. Effects that spread a change (blurs) widen it; clips narrow it.
+  virtual Rect damageInParent(const Rect& childRect) const { return childRect; }
+  // Whether what this layer shows depends on what was drawn behind it (backdrop filters): a
+  // change anywhere below it then changes it.
+  virtual bool readsBackdrop() const { return false; }
+  // Whether this layer must be drawn whole or not at all: its filter mixes neighbouring
+  // pixels, so a part of it drawn alone would come out differently.
+  virtual bool drawsWhole() const { return false; }
+  // Drops the cached union of the children's bounds, here and above (a child moved).
+  void boundsChanged() const;
 
  protected:
+  // The union of the children's bounds, cached until a child or an offset changes.
+  const Rect& childrenBounds() const;
+  // Draws the children that reach into the canvas's clip.
   void compositeChildren(Canvas& canvas) const;
 
  private:
   std::vector<std::shared_ptr<Layer>> children_;
+  mutable std::optional<Rect> childrenBounds_;
 };
 
 // A container shifted by an offset; the layer of every repaint boundary.
@@ -65,9 +85,10 @@ class OffsetLayer : public ContainerLayer {
  public:
   explicit OffsetLayer(Offset offset = {}) : offset_(offset) {}
   Offset offset() const { return offset_; }
-  void setOffset(Offset offset) { offset_ = offset; }
+  void setOffset(Offset offset);
   void composite(Canvas& canvas) const override;
-  Rect bounds() const override { return ContainerLayer::bounds().shift(offset_); }
+  Rect bounds() const override { return childrenBounds().shift(offset_); }
+  Rect damageInParent(const Rect& childRect) const override { return childRect.shift(offset_); }
 
   // Renders what lies inside `bounds` (in this layer's coordinates, offset ignored) into a new
   // image of bounds × pixelRatio pixels.
@@ -78,7 +99,9 @@ class OffsetLayer : public ContainerLayer {
 };
 
 // Drawing commands recorded once (into a cairo recording surface) and replayed at any scale,
-// so a layer drawn at pixel ratio 1 stays sharp when composited at 2.
+// so a layer drawn at pixel ratio 1 stays sharp when composited at 2. A picture composited
+// in the same place on the pixel grid (or whole pixels away) keeps its pixels instead (see
+// PictureLayer::Raster in layer.cpp): replaying costs a scratch image and every command.
 class PictureLayer : public Layer {
  public:
   // Takes a reference to `recording`, a recording surface.
@@ -90,11 +113,27 @@ class PictureLayer : public Layer {
   Rect bounds() const override { return inkBounds_; }
   const Rect& canvasBounds() const { return canvasBounds_; }
   cairo_surface_t* recording() const { return recording_; }
+  // Whether the last composite drew from kept pixels, and how often it was composited (tests
+  // read them).
+  bool debugDrewFromRaster() const { return drewFromRaster_; }
+  int debugCompositeCount() const { return composites_; }
+
+  // Bytes of kept pixels, over all pictures, past which no more are kept.
+  static constexpr std::size_t kRasterBudgetBytes = 64u << 20;
+  static std::size_t rasterBytes();
 
  private:
+  struct Raster;
+  // Pixels of the recording for `device` (the user-to-device matrix), when kept or worth
+  // keeping now; null to replay.
+  cairo_surface_t* rasterFor(const double device[6], int& x, int& y) const;
+
   cairo_surface_t* recording_;
   Rect canvasBounds_;
   Rect inkBounds_;
+  mutable std::unique_ptr<Raster> raster_;
+  mutable bool drewFromRaster_ = false;
+  mutable int composites_ = 0;
 };
 
 class TransformLayer : public OffsetLayer {
@@ -104,6 +143,7 @@ class TransformLayer : public OffsetLayer {
   const Matrix4& transform() const { return transform_; }
   void composite(Canvas& canvas) const override;
   Rect bounds() const override;
+  Rect damageInParent(const Rect& childRect) const override;
 
  private:
   Matrix4 transform_;
@@ -127,6 +167,7 @@ class ClipRectLayer : public ContainerLayer {
   Clip clipBehavior() const { return behavior_; }
   void composite(Canvas& canvas) const override;
   Rect bounds() const override;
+  Rect damageInParent(const Rect& childRect) const override;
 
  private:
   Rect clip_;
@@ -140,6 +181,7 @@ class ClipRRectLayer : public ContainerLayer {
   Clip clipBehavior() const { return behavior_; }
   void composite(Canvas& canvas) const override;
   Rect bounds() const override;
+  Rect damageInParent(const Rect& childRect) const override;
 
  private:
   RRect clip_;
@@ -153,6 +195,7 @@ class ClipPathLayer : public ContainerLayer {
   Clip clipBehavior() const { return behavior_; }
   void composite(Canvas& canvas) const override;
   Rect bounds() const override;
+  Rect damageInParent(const Rect& childRect) const override;
 
  private:
   Path clip_;
@@ -164,6 +207,10 @@ class ColorFilterLayer : public ContainerLayer {
   explicit ColorFilterLayer(const ColorFilter& filter) : filter_(filter) {}
   const ColorFilter& colorFilter() const { return filter_; }
   void composite(Canvas& canvas) const override;
+  // The filter may tint the transparent pixels between the children too.
+  Rect damageInParent(const Rect& childRect) const override {
+    return childRect.isEmpty() ? childrenBounds() : childRect.expandToInclude(childrenBounds());
+  }
 
  private:
   ColorFilter filter_;
@@ -173,12 +220,20 @@ class ColorFilterLayer : public ContainerLayer {
 class ImageFilterLayer : public OffsetLayer {
  public:
   explicit ImageFilterLayer(std::shared_ptr<const ImageFilter> filter, Offset offset = {})
-      : OffsetLayer(offset), filter_(std::move(filter)) {}
+      : OffsetLayer(offset), filter_(std::move(filter)) {
+    ++live_;
+  }
+  ~ImageFilterLayer() override { --live_; }
   void composite(Canvas& canvas) const override;
   Rect bounds() const override;
+  Rect damageInParent(const Rect& childRect) const override;
+  bool drawsWhole() const override { return true; }
+  // How many exist: a frame without any skips looking for them.
+  static int liveCount() { return live_; }
 
  private:
   std::shared_ptr<const ImageFilter> filter_;
+  static inline int live_ = 0;
 };
 
 // Filters what was painted before it (behind it) inside the current clip, then draws its
@@ -187,14 +242,23 @@ class BackdropFilterLayer : public ContainerLayer {
  public:
   BackdropFilterLayer(std::shared_ptr<const ImageFilter> filter, BlendMode blendMode,
                       std::optional<Rect> bounds = std::nullopt)
-      : filter_(std::move(filter)), blendMode_(blendMode), filterBounds_(bounds) {}
+      : filter_(std::move(filter)), blendMode_(blendMode), filterBounds_(bounds) {
+    ++live_;
+  }
+  ~BackdropFilterLayer() override { --live_; }
+  static int liveCount() { return live_; }
   const ImageFilter* filter() const { return filter_.get(); }
   void composite(Canvas& canvas) const override;
+  // The filtered backdrop reaches as far as the clip when no bounds were given.
+  Rect bounds() const override;
+  Rect damageInParent(const Rect&) const override { return Rect::largest(); }
+  bool readsBackdrop() const override { return true; }
 
  private:
   std::shared_ptr<const ImageFilter> filter_;
   BlendMode blendMode_;
   std::optional<Rect> filterBounds_;
+  static inline int live_ = 0;
 };
 
 // Draws its children, then blends `shader` over `maskRect` with `blendMode` (dstIn keeps the
@@ -204,6 +268,8 @@ class ShaderMaskLayer : public ContainerLayer {
   ShaderMaskLayer(std::shared_ptr<const Shader> shader, const Rect& maskRect, BlendMode blendMode)
       : shader_(std::move(shader)), maskRect_(maskRect), blendMode_(blendMode) {}
   void composite(Canvas& canvas) const override;
+  // The mask is drawn over its whole rectangle, whatever the children cover.
+  Rect bounds() const override;
 
  private:
   std::shared_ptr<const Shader> shader_;

@@ -18,6 +18,7 @@ void PaintingContext::repaintCompositedChild(RenderObject* child) {
   if (child->layer_ == nullptr) {
     child->layer_ = std::make_shared<OffsetLayer>();
   } else {
+    if (child->owner_ != nullptr) child->owner_->willRepaint(child->layer_);
     child->layer_->removeAllChildren();
   }
   if (child->owner_ != nullptr) ++child->owner_->stats_.layersRepainted;

@@ -78,6 +78,91 @@ std::vector<RenderObject*> takeSorted(std::vector<RenderObject*>& list, bool dee
 
 }  // namespace
 
+void PipelineOwner::addDamage(const Rect& rect) {
+  if (damage_.full || rect.isEmpty()) return;
+  damage_.rect = damage_.rect ? damage_.rect->expandToInclude(rect) : rect;
+}
+
+void PipelineOwner::willRepaint(const std::shared_ptr<OffsetLayer>& layer) {
+  if (damage_.full) return;
+  if (rootNode_ == nullptr || layer == rootNode_->layer()) {
+    damage_.full = true;
+    return;
+  }
+  if (!rootNode_->layer()) return;
+  // Where it was: the previous composite showed it there.
+  if (std::optional<Rect> before = layer->boundsIn(*rootNode_->layer())) addDamage(*before);
+  // A tree that is painted but never composited (captures only) must not gather forever.
+  if (repainted_.size() >= 4096) {
+    repainted_.clear();
+    damage_.full = true;
+    return;
+  }
+  repainted_.push_back(layer);
+}
+
+namespace {
+
+// Layers that must be drawn whole (filters over their own children) and whether any layer
+// reads its backdrop, gathered without recursion.
+void findSpreadingLayers(const Layer& root, std::vector<const ContainerLayer*>& whole,
+                         bool& readsBackdrop) {
+  std::vector<const ContainerLayer*> stack;
+  if (auto* c = dynamic_cast<const ContainerLayer*>(&root)) stack.push_back(c);
+  while (!stack.empty()) {
+    const ContainerLayer* layer = stack.back();
+    stack.pop_back();
+    if (layer->readsBackdrop()) {
+      readsBackdrop = true;
+      return;
+    }
+    if (layer->drawsWhole()) whole.push_back(layer);
+    for (const auto& child : layer->children()) {
+      if (auto* c = dynamic_cast<const ContainerLayer*>(child.get())) stack.push_back(c);
+    }
+  }
+}
+
+}  // namespace
+
+FrameDamage PipelineOwner::takeDamage(const Layer& root) {
+  std::vector<std::weak_ptr<OffsetLayer>> repainted;
+  repainted.swap(repainted_);
+  FrameDamage damage = damage_;
+  damage_ = FrameDamage{};
+  if (damage.full) return damage;
+  // Where they are now, after their parents placed them.
+  auto add = [&damage](const Rect& r) {
+    if (r.isEmpty()) return;
+    damage.rect = damage.rect ? damage.rect->expandToInclude(r) : r;
+  };
+  for (const auto& weak : repainted) {
+    if (auto layer = weak.lock()) {
+      if (std::optional<Rect> now = layer->boundsIn(root)) add(*now);
+    }
+  }
+  if (!damage.rect) return damage;
+  if (ImageFilterLayer::liveCount() + BackdropFilterLayer::liveCount() == 0) return damage;
+  std::vector<const ContainerLayer*> whole;
+  bool readsBackdrop = false;
+  findSpreadingLayers(root, whole, readsBackdrop);
+  if (readsBackdrop) return FrameDamage{true, std::nullopt};
+  // A filtered layer that the damage touches is drawn whole, which may reach another one.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const ContainerLayer* layer : whole) {
+      std::optional<Rect> at = layer->boundsIn(root);
+      if (!at || at->isEmpty() || !at->overlaps(*damage.rect)) continue;
+      const Rect merged = damage.rect->expandToInclude(*at);
+      if (merged != *damage.rect) {
+        damage.rect = merged;
+        grew = true;
+      }
+    }
+  }
+  return damage;
+}
+
 void PipelineOwner::flushLayout() {
   doingLayout_ = true;
   std::vector<RenderObject*> failed;

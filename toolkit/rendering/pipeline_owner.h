@@ -2,11 +2,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "toolkit/foundation/geometry.h"
 
 namespace ui {
 
+class Layer;
+class OffsetLayer;
 class RenderObject;
+
+// What changed on screen since the last composite, in the root layer's coordinates (logical
+// pixels). `full`: redraw everything (first frame, or a change nothing bounds).
+struct FrameDamage {
+  bool full = false;
+  std::optional<Rect> rect;  // nothing: no pixel changed
+};
 
 // What the pipeline has done since the counters were last reset; tests and benchmarks read it
 // to check that a change re-lays out and repaints only up to its boundaries.
@@ -45,6 +58,13 @@ class PipelineOwner {
   const PipelineStats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
 
+  // The damage gathered since the last call: where the repainted boundaries' layers were
+  // before they re-recorded and where they are now, widened for effects that spread a change.
+  // `root` is the layer the frame composites from.
+  FrameDamage takeDamage(const Layer& root);
+  void addDamage(const Rect& rect);
+  void damageAll() { damage_.full = true; }
+
  private:
   friend class RenderObject;
   friend class PaintingContext;
@@ -53,6 +73,8 @@ class PipelineOwner {
   void addPaintNode(RenderObject* node);
   void addCompositingNode(RenderObject* node);
   void forget(RenderObject* node);
+  // Called for a repaint boundary's layer just before it re-records.
+  void willRepaint(const std::shared_ptr<OffsetLayer>& layer);
 
   std::function<void()> onNeedVisualUpdate_;
   RenderObject* rootNode_ = nullptr;
@@ -61,6 +83,8 @@ class PipelineOwner {
   std::vector<RenderObject*> nodesNeedingCompositingBits_;
   std::vector<RenderObject*> nodesInFlight_;
   PipelineStats stats_;
+  FrameDamage damage_{true, std::nullopt};
+  std::vector<std::weak_ptr<OffsetLayer>> repainted_;
   bool doingLayout_ = false;
   bool doingPaint_ = false;
 };

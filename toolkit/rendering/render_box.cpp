@@ -59,6 +59,14 @@ void RenderBox::markNeedsLayout() {
   RenderObject::markNeedsLayout();
 }
 
+void RenderBox::markNeedsLayoutInPlace() {
+  if (!intrinsicCache_.empty()) {
+    markNeedsLayout();
+    return;
+  }
+  RenderObject::markNeedsLayoutInPlace();
+}
+
 double RenderBox::cachedIntrinsic(Dimension dim, double argument) const {
   const auto key = std::make_pair(dim, argument);
   auto it = intrinsicCache_.find(key);

@@ -47,6 +47,13 @@ class RenderBox : public RenderObject {
   Rect paintBounds() const override { return Rect::fromOriginSize(Offset(), size_); }
   void applyPaintTransform(RenderObject* child, Matrix4& transform) const override;
   void markNeedsLayout() override;
+  // For a change that keeps this box's size and baselines under its constraints: it lays out
+  // alone (see RenderObject::markNeedsLayoutInPlace), unless a parent asked for its intrinsic
+  // sizes, which such a change may alter.
+  void markNeedsLayoutInPlace();
+  std::optional<Size> sizeSeenByParent() const override {
+    return hasSize_ ? std::optional<Size>(size_) : std::nullopt;
+  }
 
   Offset localToGlobal(Offset point, const RenderObject* ancestor = nullptr) const;
   // Nothing when the transform to this box is singular.

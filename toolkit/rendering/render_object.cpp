@@ -106,7 +106,8 @@ void RenderObject::scheduleInitialPaint(std::shared_ptr<OffsetLayer> rootLayer) 
 // -- Layout ----------------------------------------------------------------------------------
 
 void RenderObject::markNeedsLayout() {
-  if (needsLayout_) return;
+  if (needsLayout_ && !layoutInPlace_) return;
+  layoutInPlace_ = false;
   if (relayoutBoundary_ == nullptr) {
     needsLayout_ = true;
     if (parent_ != nullptr) markParentNeedsLayout();
@@ -123,7 +124,21 @@ void RenderObject::markNeedsLayout() {
   }
 }
 
+void RenderObject::markNeedsLayoutInPlace() {
+  if (needsLayout_) return;
+  if (relayoutBoundary_ == nullptr || relayoutBoundary_ == this || owner_ == nullptr ||
+      !sizeSeenByParent()) {
+    markNeedsLayout();
+    return;
+  }
+  needsLayout_ = true;
+  layoutInPlace_ = true;
+  owner_->addLayoutNode(this);
+  owner_->requestVisualUpdate();
+}
+
 void RenderObject::markParentNeedsLayout() {
+  layoutInPlace_ = false;
   needsLayout_ = true;
   if (parent_ == nullptr) return;
   // A parent building this child from inside its own layout is already laying out.
@@ -169,15 +184,22 @@ bool RenderObject::beginLayout(bool constraintsChanged, bool parentUsesSize, boo
 void RenderObject::runLayout() {
   performLayout();
   needsLayout_ = false;
+  layoutInPlace_ = false;
   if (owner_ != nullptr) ++owner_->stats_.layouts;
   markNeedsPaint();
 }
 
 void RenderObject::layoutWithoutResize() {
+  const bool inPlace = layoutInPlace_;
+  layoutInPlace_ = false;
+  const std::optional<Size> before = inPlace ? sizeSeenByParent() : std::nullopt;
   performLayout();
   needsLayout_ = false;
   if (owner_ != nullptr) ++owner_->stats_.layouts;
   markNeedsPaint();
+  // The change was not as contained as announced: the parent places this node again (in the
+  // same flush, which runs until nothing is dirty).
+  if (inPlace && parent_ != nullptr && sizeSeenByParent() != before) parent_->markNeedsLayout();
 }
 
 void RenderObject::propagateRelayoutBoundary() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "toolkit/foundation/geometry.h"
@@ -101,6 +102,14 @@ class RenderObject {
   // Unlinks `child` without touching this node's layout (used while this node is destroyed).
   static void orphanChild(RenderObject* child);
 
+  // Lays this node out again alone in the next frame, with the constraints it has, its parent
+  // untouched: for a change that its parent cannot see (the size and whatever else the parent
+  // read stay as they are). Should the size change after all, the parent lays out too. A
+  // node that was never laid out takes the ordinary way.
+  void markNeedsLayoutInPlace();
+  // What the parent reads of this node's layout, compared around an in-place layout.
+  virtual std::optional<Size> sizeSeenByParent() const { return std::nullopt; }
+
   // Layout entry points for subclasses (RenderBox::layout wraps these).
   // Decides whether this node is a relayout boundary for the layout about to happen and
   // returns true when the layout must run (false: the cached result stands).
@@ -132,6 +141,9 @@ class RenderObject {
   // A new node has never computed its bits: the first update after adoption must.
   bool needsCompositingBitsUpdate_ = true;
   bool doingLayoutWithCallback_ = false;
+  // needsLayout_ was set by markNeedsLayoutInPlace alone: a later markNeedsLayout still has
+  // to reach the relayout boundary.
+  bool layoutInPlace_ = false;
   bool inOwnerLayoutList_ = false;
   bool inOwnerPaintList_ = false;
   bool inOwnerCompositingList_ = false;

@@ -79,27 +79,48 @@ bool RenderView::hitTest(HitTestResult& result, Offset position) {
   return true;
 }
 
-void RenderView::compositeFrame() {
+void RenderView::compositeFrame(bool whole) {
   const double ratio = configuration_.devicePixelRatio > 0 ? configuration_.devicePixelRatio : 1;
   const int width = std::max(1, static_cast<int>(std::ceil(size().width * ratio - 1e-9)));
   const int height = std::max(1, static_cast<int>(std::ceil(size().height * ratio - 1e-9)));
+  FrameDamage damage{true, std::nullopt};
+  if (owner() != nullptr && layer() != nullptr) damage = owner()->takeDamage(*layer());
   if (surface_ == nullptr || cairo_image_surface_get_width(surface_) != width ||
       cairo_image_surface_get_height(surface_) != height) {
     if (surface_ != nullptr) cairo_surface_destroy(surface_);
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    whole = true;
   }
-  cairo_t* cr = cairo_create(surface_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_scale(cr, ratio, ratio);
-  if (layer() != nullptr) {
-    Canvas canvas(cr);
-    layer()->composite(canvas);
+  const Rect frame = Rect::fromLTWH(0, 0, width, height);
+  Rect area = frame;
+  if (!whole && !damage.full) {
+    // Whole device pixels: a clip on the pixel grid keeps every pixel inside it exactly as a
+    // full composite draws it.
+    area = damage.rect ? Rect::fromLTRB(damage.rect->left * ratio, damage.rect->top * ratio,
+                                        damage.rect->right * ratio, damage.rect->bottom * ratio)
+                             .roundOut()
+                             .intersect(frame)
+                       : Rect();
+    if (area.isEmpty()) area = Rect();
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
-  if (present_) present_({surface_, width, height, ratio});
+  if (!area.isEmpty()) {
+    cairo_t* cr = cairo_create(surface_);
+    if (area != frame) {
+      cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+      cairo_clip(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, ratio, ratio);
+    if (layer() != nullptr) {
+      Canvas canvas(cr);
+      layer()->composite(canvas);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+  }
+  if (present_) present_({surface_, width, height, ratio, area});
 }
 
 }  // namespace ui

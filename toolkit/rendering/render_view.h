@@ -14,11 +14,16 @@ namespace ui {
 
 // One composited frame, as handed to the platform. `surface` is a premultiplied ARGB32 cairo
 // image surface of pixelWidth × pixelHeight, valid during the present callback only.
+// `damage` (physical pixels, whole numbers, inside the frame) is what changed since the
+// previous frame; outside it the pixels are those presented before. A frame of a new size
+// is damaged whole.
 struct PresentedFrame {
   cairo_surface_t* surface = nullptr;
   int pixelWidth = 0;
   int pixelHeight = 0;
   double devicePixelRatio = 1.0;
+  Rect damage;
+  bool whole() const { return damage == Rect::fromLTWH(0, 0, pixelWidth, pixelHeight); }
 };
 
 struct ViewConfiguration {
@@ -52,8 +57,9 @@ class RenderView : public RenderObject {
 
   void setPresentCallback(PresentCallback callback) { present_ = std::move(callback); }
   // Composites the layer tree at the device pixel ratio and presents it. The pixel buffer is
-  // reused between frames of the same size.
-  void compositeFrame();
+  // kept between frames of the same size, and only the damage the owner gathered since the
+  // last composite is drawn again, unless `whole`.
+  void compositeFrame(bool whole = false);
   // The last composited frame (null before the first).
   cairo_surface_t* lastFrame() const { return surface_; }
 

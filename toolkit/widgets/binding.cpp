@@ -182,7 +182,9 @@ void WidgetsBinding::drawFrame() {
     if (pipelineOwner_.stats().layersRepainted != repaintsBefore) needsPresent_ = true;
     if (needsPresent_) {
       needsPresent_ = false;
-      renderView_->compositeFrame();
+      const bool whole = presentWhole_;
+      presentWhole_ = false;
+      renderView_->compositeFrame(whole);
     }
     buildOwner_.finalizeTree();
   } catch (const std::exception& e) {
@@ -202,14 +204,20 @@ void WidgetsBinding::presentFrame(const PresentedFrame& frame) {
   if (!frame.surface) return;
   cairo_surface_flush(frame.surface);
   ++framesPresented_;
-  platform_.present(cairo_image_surface_get_data(frame.surface), frame.pixelWidth,
-                    frame.pixelHeight, cairo_image_surface_get_stride(frame.surface));
+  const std::uint8_t* pixels = cairo_image_surface_get_data(frame.surface);
+  const int stride = cairo_image_surface_get_stride(frame.surface);
+  if (frame.whole()) {
+    platform_.present(pixels, frame.pixelWidth, frame.pixelHeight, stride);
+  } else {
+    platform_.presentRegion(pixels, frame.pixelWidth, frame.pixelHeight, stride, frame.damage);
+  }
 }
 
 void WidgetsBinding::onMetricsChanged() {
   const ViewMetrics& m = platform_.metrics();
   renderView_->setConfiguration(ViewConfiguration{m.size, m.pixelRatio});
   needsPresent_ = true;
+  presentWhole_ = true;
   if (app_) rootNeedsUpdate_ = true;
   scheduleFrame();
 }

@@ -154,6 +154,8 @@ class WidgetsBinding : public PlatformClient {
   int frameCallbackId_ = 0;
   bool drawing_ = false;
   bool needsPresent_ = true;
+  // The platform's view changed: the next frame is shown whole, not just its damage.
+  bool presentWhole_ = true;
   std::uint64_t framesDrawn_ = 0;
   std::uint64_t framesPresented_ = 0;
   std::map<std::int64_t, std::vector<TargetRef>> downPaths_;

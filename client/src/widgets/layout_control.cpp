@@ -253,6 +253,10 @@ bool parentHosts(const Control& control, const char* name) {
 
 ui::WidgetRef layoutControl(ui::BuildContext& context, const ControlPtr& control,
                             ui::WidgetRef child) {
+  // Each control paints into its own layer: a patch, a keystroke or an ink ripple repaints
+  // that control, not the page of controls around it, and opacity or transform animations
+  // move the layer without repainting what is in it.
+  child = ui::make<ui::RepaintBoundary>(child);
   child = withOpacity(control, child);
   child = withTooltip(context, control, child);
   child = withDirection(control, child);
@@ -273,6 +277,7 @@ ui::WidgetRef layoutControl(ui::BuildContext& context, const ControlPtr& control
 
 ui::WidgetRef baseControl(ui::BuildContext& context, const ControlPtr& control,
                           ui::WidgetRef child) {
+  child = ui::make<ui::RepaintBoundary>(child);
   child = withOpacity(control, child);
   child = withTooltip(context, control, child);
   child = withDirection(control, child);

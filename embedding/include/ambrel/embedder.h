@@ -27,7 +27,7 @@
 extern "C" {
 #endif
 
-#define AMBREL_EMBEDDER_ABI_VERSION 2
+#define AMBREL_EMBEDDER_ABI_VERSION 3
 
 typedef struct AmbrelEmbedder AmbrelEmbedder; /* opaque: the host side of one view */
 
@@ -219,6 +219,13 @@ typedef struct {
 
   /* since ABI 2 */
   void (*ime_set_purpose)(AmbrelEmbedder* e, AmbrelInputPurpose purpose);
+
+  /* since ABI 3 */
+  /* Like present, for a frame of which only the rectangle (x, y, w, h) (physical pixels)
+     differs from the frame presented before; only that part is copied and drawn again. A
+     frame of another size than the one before is taken whole. */
+  void (*present_region)(AmbrelEmbedder* e, const uint8_t* pixels, int width, int height,
+                         int stride, int x, int y, int w, int h);
 } AmbrelEmbedderApi;
 
 /* Exported by lib/libapp.so under AMBREL_APP_MAIN_SYMBOL. It sets the app up and returns;

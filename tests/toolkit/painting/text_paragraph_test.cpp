@@ -253,6 +253,16 @@ TEST(Paragraph, BaselinesFollowFontSizeAndLineHeight) {
   EXPECT_NEAR(lines[1].top, 100, 0.01);
   // The extra room is shared above and below the glyphs.
   EXPECT_NEAR(lines[0].baseline, 65, 0.01);
+
+  // An empty paragraph has the line of its style: a field's caret and baseline stay where
+  // they are when the first character is typed.
+  auto empty = makeParagraph("", tall);
+  auto one = makeParagraph("a", tall);
+  empty->layout(kUnbounded);
+  one->layout(kUnbounded);
+  EXPECT_NEAR(empty->height(), 100, 0.01);
+  EXPECT_NEAR(empty->alphabeticBaseline(), one->alphabeticBaseline(), 0.01);
+  EXPECT_NEAR(empty->ideographicBaseline(), one->ideographicBaseline(), 0.01);
 }
 
 TEST(Paragraph, SpacingWidensLettersAndWords) {

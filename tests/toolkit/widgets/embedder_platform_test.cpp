@@ -24,6 +24,7 @@ struct FakeHost {
   int presentWidth = 0, presentHeight = 0;
   std::uint32_t centerPixel = 0;
   std::vector<std::string> cursors;
+  std::vector<std::vector<int>> regions;  // x, y, w, h of each region present
   AmbrelEmbedderApi api{};
 
   static FakeHost& of(AmbrelEmbedder* e) { return *reinterpret_cast<FakeHost*>(e); }
@@ -44,6 +45,10 @@ struct FakeHost {
       std::memcpy(&h2.centerPixel, px + (h / 2) * stride + (w / 2) * 4, 4);
     };
     api.set_cursor = [](AmbrelEmbedder* e, const char* name) { of(e).cursors.push_back(name); };
+    api.present_region = [](AmbrelEmbedder* e, const uint8_t*, int, int, int, int x, int y, int w,
+                            int h) {
+      of(e).regions.push_back({x, y, w, h});
+    };
   }
 
   void pointer(AmbrelPointerPhase phase, double x, double y, uint32_t buttons = 0) {
@@ -108,6 +113,31 @@ TEST(EmbedderPlatformTest, FramesInputAndPixelsGoThroughTheHostFunctionTable) {
     EXPECT_EQ(host.presents, 1);
   }
   EXPECT_EQ(host.callbacks, nullptr) << "the platform unhooks itself from the view";
+  FrameScheduler::instance().reset();
+}
+
+// A frame that changed in part reaches the host as that part; a host of an older table, which
+// ends before the region present, gets whole frames.
+TEST(EmbedderPlatformTest, PartialFramesReachTheHostAsTheirDamage) {
+  FrameScheduler::instance().reset();
+  std::vector<std::uint32_t> pixels(8 * 6, 0xFF112233u);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  FakeHost host;
+  {
+    EmbedderPlatform platform(&host.api);
+    platform.presentRegion(data, 8, 6, 32, Rect::fromLTRB(2, 1, 5, 4));
+    EXPECT_EQ(host.regions, (std::vector<std::vector<int>>{{2, 1, 3, 3}}));
+    EXPECT_EQ(host.presents, 0);
+  }
+  FakeHost older;
+  older.api.struct_size = offsetof(AmbrelEmbedderApi, present_region);
+  {
+    EmbedderPlatform platform(&older.api);
+    platform.presentRegion(data, 8, 6, 32, Rect::fromLTRB(2, 1, 5, 4));
+    EXPECT_TRUE(older.regions.empty());
+    EXPECT_EQ(older.presents, 1);
+    EXPECT_EQ(older.centerPixel, 0xFF112233u);
+  }
   FrameScheduler::instance().reset();
 }
 
