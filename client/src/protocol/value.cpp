@@ -59,14 +59,83 @@ DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int s
 
 // ---- Value -------------------------------------------------------------------------------
 
-Value::Value(ListPtr l) {
-  if (l) v_ = std::move(l);
+Value::Value(ListPtr l) noexcept : raw_{}, kind_(l ? Kind::list : Kind::nil) {
+  if (l) new (&list_) ListPtr(std::move(l));
 }
-Value::Value(MapPtr m) {
-  if (m) v_ = std::move(m);
+Value::Value(MapPtr m) noexcept : raw_{}, kind_(m ? Kind::map : Kind::nil) {
+  if (m) new (&map_) MapPtr(std::move(m));
 }
-Value::Value(ControlPtr c) {
-  if (c) v_ = std::move(c);
+Value::Value(ControlPtr c) noexcept : raw_{}, kind_(c ? Kind::control : Kind::nil) {
+  if (c) new (&control_) ControlPtr(std::move(c));
+}
+
+void Value::copyShared(const Value& o) {
+  switch (kind_) {
+    case Kind::text:
+      new (&s_) std::string(o.s_);
+      break;
+    case Kind::bytes:
+      new (&bytes_) Bytes(o.bytes_);
+      break;
+    case Kind::list:
+      new (&list_) ListPtr(o.list_);
+      break;
+    case Kind::map:
+      new (&map_) MapPtr(o.map_);
+      break;
+    case Kind::control:
+      new (&control_) ControlPtr(o.control_);
+      break;
+    default:
+      break;
+  }
+}
+
+void Value::moveShared(Value&& o) noexcept {
+  switch (kind_) {
+    case Kind::text:
+      new (&s_) std::string(std::move(o.s_));
+      break;
+    case Kind::bytes:
+      new (&bytes_) Bytes(std::move(o.bytes_));
+      break;
+    case Kind::list:
+      new (&list_) ListPtr(std::move(o.list_));
+      break;
+    case Kind::map:
+      new (&map_) MapPtr(std::move(o.map_));
+      break;
+    case Kind::control:
+      new (&control_) ControlPtr(std::move(o.control_));
+      break;
+    default:
+      break;
+  }
+  o.destroyShared();
+  o.kind_ = Kind::nil;
+  o.raw_[0] = o.raw_[1] = 0;
+}
+
+void Value::destroyShared() noexcept {
+  switch (kind_) {
+    case Kind::text:
+      s_.~basic_string();
+      break;
+    case Kind::bytes:
+      bytes_.~Bytes();
+      break;
+    case Kind::list:
+      list_.~ListPtr();
+      break;
+    case Kind::map:
+      map_.~MapPtr();
+      break;
+    case Kind::control:
+      control_.~ControlPtr();
+      break;
+    default:
+      break;
+  }
 }
 
 Value Value::list(std::initializer_list<Value> items) {
@@ -135,7 +204,7 @@ const std::string& Value::asString() const {
   typeError("String");
 }
 std::string Value::takeString() {
-  if (auto* p = std::get_if<std::string>(&v_)) return std::move(*p);
+  if (kind_ == Kind::text) return std::move(s_);
   typeError("String");
 }
 const Bytes& Value::asBytes() const {
@@ -155,15 +224,15 @@ const ControlPtr& Value::asControl() const {
   typeError("Control");
 }
 DateTime Value::asDateTime() const {
-  if (auto* p = std::get_if<DateTime>(&v_)) return *p;
+  if (kind_ == Kind::dateTime) return dt_;
   typeError("DateTime");
 }
 TimeOfDay Value::asTimeOfDay() const {
-  if (auto* p = std::get_if<TimeOfDay>(&v_)) return *p;
+  if (kind_ == Kind::timeOfDay) return tod_;
   typeError("TimeOfDay");
 }
 TimeSpan Value::asTimeSpan() const {
-  if (auto* p = std::get_if<TimeSpan>(&v_)) return *p;
+  if (kind_ == Kind::timeSpan) return ts_;
   typeError("Duration");
 }
 
@@ -172,12 +241,30 @@ bool Value::operator==(const Value& o) const {
     if (isInt() && o.isInt()) return asInt() == o.asInt();
     return asDouble() == o.asDouble();
   }
-  if (kind() != o.kind()) return false;
-  switch (kind()) {
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::nil:
+      return true;
+    case Kind::boolean:
+      return b_ == o.b_;
+    case Kind::text:
+      return s_ == o.s_;
     case Kind::bytes:
-      return asBytes().sameView(o.asBytes());
+      return bytes_.sameView(o.bytes_);
+    case Kind::list:
+      return list_ == o.list_;
+    case Kind::map:
+      return map_ == o.map_;
+    case Kind::control:
+      return control_ == o.control_;
+    case Kind::dateTime:
+      return dt_ == o.dt_;
+    case Kind::timeOfDay:
+      return tod_ == o.tod_;
+    case Kind::timeSpan:
+      return ts_ == o.ts_;
     default:
-      return v_ == o.v_;  // shared pointers compare by address
+      return false;  // numbers were compared above
   }
 }
 

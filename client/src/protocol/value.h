@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace zorv {
@@ -111,31 +110,68 @@ class Value {
     timeSpan
   };
 
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : v_(b) {}
-  Value(int i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(unsigned u) : v_(static_cast<std::int64_t>(u)) {}
-  Value(double d) : v_(d) {}
-  Value(std::string s) : v_(std::move(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
-  Value(const char* s) : v_(std::string(s)) {}
-  Value(Bytes b) : v_(std::move(b)) {}
-  Value(ListPtr l);
-  Value(MapPtr m);
-  Value(ControlPtr c);
-  Value(DateTime d) : v_(d) {}
-  Value(TimeOfDay t) : v_(t) {}
-  Value(TimeSpan t) : v_(t) {}
+  Value() noexcept : raw_{}, kind_(Kind::nil) {}
+  Value(std::nullptr_t) noexcept : raw_{}, kind_(Kind::nil) {}
+  Value(bool b) noexcept : raw_{}, kind_(Kind::boolean) { b_ = b; }
+  Value(int i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
+  Value(long i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
+  Value(long long i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
+  Value(unsigned u) noexcept : raw_{}, kind_(Kind::integer) { i_ = u; }
+  Value(double d) noexcept : raw_{}, kind_(Kind::floating) { d_ = d; }
+  Value(std::string s) : kind_(Kind::text) { new (&s_) std::string(std::move(s)); }
+  Value(std::string_view s) : kind_(Kind::text) { new (&s_) std::string(s); }
+  Value(const char* s) : kind_(Kind::text) { new (&s_) std::string(s); }
+  Value(Bytes b) noexcept : kind_(Kind::bytes) { new (&bytes_) Bytes(std::move(b)); }
+  Value(ListPtr l) noexcept;
+  Value(MapPtr m) noexcept;
+  Value(ControlPtr c) noexcept;
+  Value(DateTime d) noexcept : raw_{}, kind_(Kind::dateTime) { dt_ = d; }
+  Value(TimeOfDay t) noexcept : raw_{}, kind_(Kind::timeOfDay) { tod_ = t; }
+  Value(TimeSpan t) noexcept : raw_{}, kind_(Kind::timeSpan) { ts_ = t; }
+
+  Value(const Value& o) : kind_(o.kind_) {
+    if (isPlain(kind_)) {
+      copyPlain(o);
+    } else {
+      copyShared(o);
+    }
+  }
+  Value(Value&& o) noexcept : kind_(o.kind_) {
+    if (isPlain(kind_)) {
+      copyPlain(o);
+    } else {
+      moveShared(std::move(o));
+    }
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) {
+      Value copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      if (!isPlain(kind_)) destroyShared();
+      kind_ = o.kind_;
+      if (isPlain(kind_)) {
+        copyPlain(o);
+      } else {
+        moveShared(std::move(o));
+      }
+    }
+    return *this;
+  }
+  ~Value() {
+    if (!isPlain(kind_)) destroyShared();
+  }
 
   // A fresh list / map holding the given items (a convenience for building messages).
   static Value list(std::initializer_list<Value> items = {});
   static Value list(ValueList items);
   static Value map(std::initializer_list<std::pair<std::string, Value>> entries = {});
 
-  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  Kind kind() const { return kind_; }
   // The kind's name as diagnostics show it ("int", "String", "List", ...).
   std::string_view kindName() const;
 
@@ -169,14 +205,14 @@ class Value {
   TimeSpan asTimeSpan() const;
 
   // Pointers to the payload, or nullptr for another kind.
-  const bool* ifBool() const { return std::get_if<bool>(&v_); }
-  const std::int64_t* ifInt() const { return std::get_if<std::int64_t>(&v_); }
-  const double* ifDouble() const { return std::get_if<double>(&v_); }
-  const std::string* ifString() const { return std::get_if<std::string>(&v_); }
-  const Bytes* ifBytes() const { return std::get_if<Bytes>(&v_); }
-  const ListPtr* ifList() const { return std::get_if<ListPtr>(&v_); }
-  const MapPtr* ifMap() const { return std::get_if<MapPtr>(&v_); }
-  const ControlPtr* ifControl() const { return std::get_if<ControlPtr>(&v_); }
+  const bool* ifBool() const { return kind_ == Kind::boolean ? &b_ : nullptr; }
+  const std::int64_t* ifInt() const { return kind_ == Kind::integer ? &i_ : nullptr; }
+  const double* ifDouble() const { return kind_ == Kind::floating ? &d_ : nullptr; }
+  const std::string* ifString() const { return kind_ == Kind::text ? &s_ : nullptr; }
+  const Bytes* ifBytes() const { return kind_ == Kind::bytes ? &bytes_ : nullptr; }
+  const ListPtr* ifList() const { return kind_ == Kind::list ? &list_ : nullptr; }
+  const MapPtr* ifMap() const { return kind_ == Kind::map ? &map_ : nullptr; }
+  const ControlPtr* ifControl() const { return kind_ == Kind::control ? &control_ : nullptr; }
 
   // Text form for diagnostics: lists as "[a, b]", maps as "{k: v}", texts unquoted, null as
   // "null", doubles always with a fraction ("1.0").
@@ -198,9 +234,39 @@ class Value {
   static const ControlHooks& controlHooks();
 
  private:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes,
-                               ListPtr, MapPtr, ControlPtr, DateTime, TimeOfDay, TimeSpan>;
-  Storage v_;
+  // A tagged union rather than std::variant: moving a value, which decoding and building maps
+  // do for every element, is a branch and a few word copies instead of a dispatch through a
+  // table of visitor functions.
+  union {
+    std::uint64_t raw_[2];  // the plain kinds' payload as copied; zero beyond it
+    bool b_;
+    std::int64_t i_;
+    double d_;
+    DateTime dt_;
+    TimeOfDay tod_;
+    TimeSpan ts_;
+    std::string s_;
+    Bytes bytes_;
+    ListPtr list_;
+    MapPtr map_;
+    ControlPtr control_;
+  };
+  Kind kind_;
+
+  // Kinds whose payload is a few plain bytes, copied as such.
+  static constexpr bool isPlain(Kind k) {
+    return k != Kind::text && k != Kind::bytes && k != Kind::list && k != Kind::map &&
+           k != Kind::control;
+  }
+  void copyPlain(const Value& o) noexcept {
+    static_assert(sizeof(DateTime) <= sizeof raw_ && sizeof(TimeOfDay) <= sizeof raw_);
+    raw_[0] = o.raw_[0];
+    raw_[1] = o.raw_[1];
+  }
+  void copyShared(const Value& o);
+  // Takes the payload of `o`, which is left null.
+  void moveShared(Value&& o) noexcept;
+  void destroyShared() noexcept;
 
   [[noreturn]] void typeError(std::string_view expected) const;
   friend class ValueFormatter;
