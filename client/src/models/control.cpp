@@ -108,8 +108,7 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
 
   auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->takeString(),
                                            backend, parent, depth);
-  map->erase("_c");
-  map->erase("_i");
+  map->eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; });
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);
   // Nested maps become controls in place, with this one as their parent.
@@ -320,7 +319,7 @@ void Control::updateProperties(const ValueMap& props, bool python, bool notify) 
 }
 
 void Control::notify() {
-  debugPrint("Notify " + label(*this));
+  if (debugPrintEnabled()) debugPrint("Notify " + label(*this));
   if (notifyParent_) {
     if (auto p = parent_.lock()) p->notify();
     return;

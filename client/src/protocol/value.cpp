@@ -91,53 +91,6 @@ void Value::copyShared(const Value& o) {
   }
 }
 
-void Value::moveShared(Value&& o) noexcept {
-  switch (kind_) {
-    case Kind::text:
-      new (&s_) std::string(std::move(o.s_));
-      break;
-    case Kind::bytes:
-      new (&bytes_) Bytes(std::move(o.bytes_));
-      break;
-    case Kind::list:
-      new (&list_) ListPtr(std::move(o.list_));
-      break;
-    case Kind::map:
-      new (&map_) MapPtr(std::move(o.map_));
-      break;
-    case Kind::control:
-      new (&control_) ControlPtr(std::move(o.control_));
-      break;
-    default:
-      break;
-  }
-  o.destroyShared();
-  o.kind_ = Kind::nil;
-  o.raw_[0] = o.raw_[1] = 0;
-}
-
-void Value::destroyShared() noexcept {
-  switch (kind_) {
-    case Kind::text:
-      s_.~basic_string();
-      break;
-    case Kind::bytes:
-      bytes_.~Bytes();
-      break;
-    case Kind::list:
-      list_.~ListPtr();
-      break;
-    case Kind::map:
-      map_.~MapPtr();
-      break;
-    case Kind::control:
-      control_.~ControlPtr();
-      break;
-    default:
-      break;
-  }
-}
-
 Value Value::list(std::initializer_list<Value> items) {
   return Value(std::make_shared<ValueList>(items));
 }

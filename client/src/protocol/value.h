@@ -308,6 +308,10 @@ class ValueMap {
   // proportion to the map; meant for taking a few keys out of a map about to be kept.
   bool erase(std::string_view key);
   void clear();
+  // Removes every entry whose key `drop` accepts, in one pass (the others keep their order);
+  // returns how many went.
+  template <class F>
+  std::size_t eraseIf(F&& drop);
   void reserve(std::size_t n) { entries_.reserve(n); }
 
   class const_iterator {
@@ -357,7 +361,7 @@ class ValueMap {
   }
 
  private:
-  static constexpr std::size_t kLinearLimit = 8;
+  static constexpr std::size_t kLinearLimit = 16;
 
   // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
   std::vector<Entry> entries_;
@@ -372,6 +376,71 @@ class ValueMap {
   void rebuildIndex();
   void compact();
 };
+
+inline void Value::moveShared(Value&& o) noexcept {
+  switch (kind_) {
+    case Kind::text:
+      new (&s_) std::string(std::move(o.s_));
+      break;
+    case Kind::bytes:
+      new (&bytes_) Bytes(std::move(o.bytes_));
+      break;
+    case Kind::list:
+      new (&list_) ListPtr(std::move(o.list_));
+      break;
+    case Kind::map:
+      new (&map_) MapPtr(std::move(o.map_));
+      break;
+    case Kind::control:
+      new (&control_) ControlPtr(std::move(o.control_));
+      break;
+    default:
+      break;
+  }
+  o.destroyShared();
+  o.kind_ = Kind::nil;
+  o.raw_[0] = o.raw_[1] = 0;
+}
+
+inline void Value::destroyShared() noexcept {
+  switch (kind_) {
+    case Kind::text:
+      s_.~basic_string();
+      break;
+    case Kind::bytes:
+      bytes_.~Bytes();
+      break;
+    case Kind::list:
+      list_.~ListPtr();
+      break;
+    case Kind::map:
+      map_.~MapPtr();
+      break;
+    case Kind::control:
+      control_.~ControlPtr();
+      break;
+    default:
+      break;
+  }
+}
+
+template <class F>
+std::size_t ValueMap::eraseIf(F&& drop) {
+  std::size_t kept = 0;
+  const std::size_t total = entries_.size();
+  for (std::size_t i = 0; i < total; ++i) {
+    bool dead = deadCount_ != 0 && dead_[i];
+    if (dead || drop(std::string_view(entries_[i].first))) continue;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  const std::size_t removed = total - kept - deadCount_;
+  entries_.resize(kept);
+  dead_.clear();
+  deadCount_ = 0;
+  rebuildIndex();
+  return removed;
+}
 
 // Content equality: lists and maps element by element (maps in order), bytes by their bytes,
 // controls by identity.

@@ -116,6 +116,7 @@ class DecodeArena {
         capacity_(capacity) {}
 
   std::size_t left() const { return left_; }
+  std::size_t references = 1;
   std::size_t capacity() const { return capacity_; }
 
   void* take(std::size_t n, std::size_t alignment) {
@@ -133,6 +134,16 @@ class DecodeArena {
   std::size_t capacity_;
 };
 
+DecodeArenaRef::DecodeArenaRef(DecodeArena* fresh) : arena_(fresh) {}
+
+DecodeArenaRef::DecodeArenaRef(const DecodeArenaRef& o) : arena_(o.arena_) {
+  if (arena_) ++arena_->references;
+}
+
+DecodeArenaRef::~DecodeArenaRef() {
+  if (arena_ && --arena_->references == 0) delete arena_;
+}
+
 namespace {
 
 // Values below this size are decoded with plain allocations: a block would cost more than it
@@ -148,9 +159,9 @@ constexpr std::size_t kArenaSlot = 256;
 template <class T>
 struct ArenaAllocator {
   using value_type = T;
-  std::shared_ptr<DecodeArena> arena;
+  DecodeArenaRef arena;
 
-  explicit ArenaAllocator(std::shared_ptr<DecodeArena> a) : arena(std::move(a)) {}
+  explicit ArenaAllocator(DecodeArenaRef a) : arena(std::move(a)) {}
   template <class U>
   ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {}
 
@@ -169,7 +180,7 @@ static_assert(sizeof(ValueMap) + 64 <= kArenaSlot && sizeof(ValueList) + 64 <= k
 ListPtr IncrementalMsgpackDecoder::newList() {
   if (!arena_) return std::make_shared<ValueList>();
   if (arena_->left() < kArenaSlot) {
-    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
   }
   return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(arena_));
 }
@@ -177,7 +188,7 @@ ListPtr IncrementalMsgpackDecoder::newList() {
 MapPtr IncrementalMsgpackDecoder::newMap() {
   if (!arena_) return std::make_shared<ValueMap>();
   if (arena_->left() < kArenaSlot) {
-    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
   }
   return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(arena_));
 }
@@ -346,7 +357,7 @@ void IncrementalMsgpackDecoder::openContainer(bool isArray, std::size_t count,
     // The first container of a value: its input tells roughly how many more are coming.
     arena_.reset();
     if (bytesLeft >= kArenaThreshold) {
-      arena_ = std::make_shared<DecodeArena>(std::min(bytesLeft * 2, kMaxArenaBlock));
+      arena_ = DecodeArenaRef(new DecodeArena(std::min(bytesLeft * 2, kMaxArenaBlock)));
     }
   }
   Frame& frame = stack_.emplace_back();
