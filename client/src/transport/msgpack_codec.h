@@ -84,6 +84,7 @@ class DecodeArenaRef {
   ~DecodeArenaRef();
 
   DecodeArena* operator->() const { return arena_; }
+  DecodeArena* get() const { return arena_; }
   explicit operator bool() const { return arena_ != nullptr; }
   bool operator==(const DecodeArenaRef& o) const { return arena_ == o.arena_; }
   void reset() { *this = DecodeArenaRef(); }
