@@ -24,6 +24,11 @@ void installValueHooks() {
   (void)installed;
 }
 
+// Only maps and lists can hold controls still in wire form; anything else is kept as it is.
+bool isContainer(const Value& v) {
+  return v.isMap() || v.isList();
+}
+
 std::string label(const Control& c) {
   return c.type() + "(" + std::to_string(c.id()) + ")";
 }
@@ -113,7 +118,8 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   if (backend) backend->controlIndex().set(control->id_, control);
   // Nested maps become controls in place, with this one as their parent.
   control->properties_->forEachValue([&](Value& value) {
-    value = transformIfControl(std::move(value), control, backend, depth + 1);
+    if (isContainer(value))
+      value = transformIfControl(std::move(value), control, backend, depth + 1);
   });
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
@@ -130,7 +136,7 @@ Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
     if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent, depth));
     refuseDepth(depth);
     owned->forEachValue([&](Value& item) {
-      item = transformIfControl(std::move(item), parent, backend, depth + 1);
+      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
     });
     return Value(std::move(owned));
   }
@@ -141,8 +147,9 @@ Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
     refuseDepth(depth);
     ListPtr owned = *list;
     value = Value();
-    for (Value& item : *owned)
-      item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    for (Value& item : *owned) {
+      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    }
     return Value(std::move(owned));
   }
   return std::move(value);
