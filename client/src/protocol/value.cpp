@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "client/src/protocol/date_time.h"
 
@@ -342,8 +343,14 @@ std::size_t hashKey(std::string_view key) {
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
   if (slots_.empty()) {
+    // Most keys of a small map differ from the one sought in length or first byte: those are
+    // told apart without a call to compare the bytes.
+    const std::size_t n = key.size();
+    const char first = n ? key[0] : '\0';
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].first == key && (deadCount_ == 0 || !dead_[i])) {
+      const std::string& k = entries_[i].first;
+      if (k.size() != n || (n && k[0] != first)) continue;
+      if (std::memcmp(k.data(), key.data(), n) == 0 && (deadCount_ == 0 || !dead_[i])) {
         return static_cast<std::ptrdiff_t>(i);
       }
     }
