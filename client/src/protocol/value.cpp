@@ -60,13 +60,13 @@ DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int s
 
 // ---- Value -------------------------------------------------------------------------------
 
-Value::Value(ListPtr l) noexcept : raw_{}, kind_(l ? Kind::list : Kind::nil) {
+Value::Value(ListPtr l) noexcept : raw_(0), kind_(l ? Kind::list : Kind::nil) {
   if (l) new (&list_) ListPtr(std::move(l));
 }
-Value::Value(MapPtr m) noexcept : raw_{}, kind_(m ? Kind::map : Kind::nil) {
+Value::Value(MapPtr m) noexcept : raw_(0), kind_(m ? Kind::map : Kind::nil) {
   if (m) new (&map_) MapPtr(std::move(m));
 }
-Value::Value(ControlPtr c) noexcept : raw_{}, kind_(c ? Kind::control : Kind::nil) {
+Value::Value(ControlPtr c) noexcept : raw_(0), kind_(c ? Kind::control : Kind::nil) {
   if (c) new (&control_) ControlPtr(std::move(c));
 }
 
@@ -178,7 +178,7 @@ const ControlPtr& Value::asControl() const {
   typeError("Control");
 }
 DateTime Value::asDateTime() const {
-  if (kind_ == Kind::dateTime) return dt_;
+  if (kind_ == Kind::dateTime) return DateTime{i_, local_};
   typeError("DateTime");
 }
 TimeOfDay Value::asTimeOfDay() const {
@@ -212,7 +212,7 @@ bool Value::operator==(const Value& o) const {
     case Kind::control:
       return control_ == o.control_;
     case Kind::dateTime:
-      return dt_ == o.dt_;
+      return i_ == o.i_ && local_ == o.local_;
     case Kind::timeOfDay:
       return tod_ == o.tod_;
     case Kind::timeSpan:

@@ -110,14 +110,14 @@ class Value {
     timeSpan
   };
 
-  Value() noexcept : raw_{}, kind_(Kind::nil) {}
-  Value(std::nullptr_t) noexcept : raw_{}, kind_(Kind::nil) {}
-  Value(bool b) noexcept : raw_{}, kind_(Kind::boolean) { b_ = b; }
-  Value(int i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
-  Value(long i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
-  Value(long long i) noexcept : raw_{}, kind_(Kind::integer) { i_ = i; }
-  Value(unsigned u) noexcept : raw_{}, kind_(Kind::integer) { i_ = u; }
-  Value(double d) noexcept : raw_{}, kind_(Kind::floating) { d_ = d; }
+  Value() noexcept : raw_(0), kind_(Kind::nil) {}
+  Value(std::nullptr_t) noexcept : raw_(0), kind_(Kind::nil) {}
+  Value(bool b) noexcept : raw_(0), kind_(Kind::boolean) { b_ = b; }
+  Value(int i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(long i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(long long i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(unsigned u) noexcept : i_(u), kind_(Kind::integer) {}
+  Value(double d) noexcept : d_(d), kind_(Kind::floating) {}
   Value(std::string s) : kind_(Kind::text) { new (&s_) std::string(std::move(s)); }
   Value(std::string_view s) : kind_(Kind::text) { new (&s_) std::string(s); }
   Value(const char* s) : kind_(Kind::text) { new (&s_) std::string(s); }
@@ -125,9 +125,10 @@ class Value {
   Value(ListPtr l) noexcept;
   Value(MapPtr m) noexcept;
   Value(ControlPtr c) noexcept;
-  Value(DateTime d) noexcept : raw_{}, kind_(Kind::dateTime) { dt_ = d; }
-  Value(TimeOfDay t) noexcept : raw_{}, kind_(Kind::timeOfDay) { tod_ = t; }
-  Value(TimeSpan t) noexcept : raw_{}, kind_(Kind::timeSpan) { ts_ = t; }
+  Value(DateTime d) noexcept
+      : i_(d.microsecondsSinceEpoch), kind_(Kind::dateTime), local_(d.isLocal) {}
+  Value(TimeOfDay t) noexcept : tod_(t), kind_(Kind::timeOfDay) {}
+  Value(TimeSpan t) noexcept : ts_(t), kind_(Kind::timeSpan) {}
 
   Value(const Value& o) : kind_(o.kind_) {
     if (isPlain(kind_)) {
@@ -238,11 +239,12 @@ class Value {
   // do for every element, is a branch and a few word copies instead of a dispatch through a
   // table of visitor functions.
   union {
-    std::uint64_t raw_[2];  // the plain kinds' payload as copied; zero beyond it
+    // The plain kinds' payload as copied: one word, so that copying a value just built reads
+    // what a single store wrote.
+    std::uint64_t raw_;
     bool b_;
     std::int64_t i_;
     double d_;
-    DateTime dt_;
     TimeOfDay tod_;
     TimeSpan ts_;
     std::string s_;
@@ -252,6 +254,7 @@ class Value {
     ControlPtr control_;
   };
   Kind kind_;
+  bool local_ = false;  // a date-time's isLocal (its instant is in i_)
 
   // Kinds whose payload is a few plain bytes, copied as such.
   static constexpr bool isPlain(Kind k) {
@@ -259,9 +262,9 @@ class Value {
            k != Kind::control;
   }
   void copyPlain(const Value& o) noexcept {
-    static_assert(sizeof(DateTime) <= sizeof raw_ && sizeof(TimeOfDay) <= sizeof raw_);
-    raw_[0] = o.raw_[0];
-    raw_[1] = o.raw_[1];
+    static_assert(sizeof(TimeOfDay) <= sizeof raw_ && sizeof(TimeSpan) <= sizeof raw_);
+    raw_ = o.raw_;
+    local_ = o.local_;
   }
   void copyShared(const Value& o);
   // Takes the payload of `o`, which is left null.
@@ -399,7 +402,7 @@ inline void Value::moveShared(Value&& o) noexcept {
   }
   o.destroyShared();
   o.kind_ = Kind::nil;
-  o.raw_[0] = o.raw_[1] = 0;
+  o.raw_ = 0;
 }
 
 inline void Value::destroyShared() noexcept {
