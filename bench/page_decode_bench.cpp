@@ -9,6 +9,7 @@
 // CPU times, each the best of several rounds: the machine is shared.
 //
 //   bench_page_decode [rounds]
+//   bench_page_decode rounds controls|values   (one path alone, for a profiler)
 
 #include <algorithm>
 #include <atomic>
@@ -298,8 +299,25 @@ void run(int rows, int rounds) {
 
 }  // namespace
 
+// Runs one path alone for `seconds` of CPU time on the 200-row page.
+void profile(const std::string& path, double seconds) {
+  auto wire = encodeMsgpack(pagePatchMessage(200));
+  Session session;
+  Bytes bytes(wire);
+  std::function<void()> fn = [&] { session.receive(wire); };
+  if (path == "values") fn = [&] { decodeMsgpack(bytes); };
+  double start = cpuSeconds();
+  while (cpuSeconds() - start < seconds) {
+    for (int i = 0; i < 100; ++i) fn();
+  }
+}
+
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  if (argc > 2) {
+    profile(argv[2], rounds);
+    return 0;
+  }
   run(200, rounds);
   run(2000, rounds);
   return 0;

@@ -24,6 +24,11 @@ void installValueHooks() {
   (void)installed;
 }
 
+// Only maps and lists can hold controls still in wire form; anything else is kept as it is.
+bool isContainer(const Value& v) {
+  return v.isMap() || v.isList();
+}
+
 std::string label(const Control& c) {
   return c.type() + "(" + std::to_string(c.id()) + ")";
 }
@@ -108,13 +113,13 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
 
   auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->takeString(),
                                            backend, parent, depth);
-  map->erase("_c");
-  map->erase("_i");
+  map->eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; });
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);
   // Nested maps become controls in place, with this one as their parent.
   control->properties_->forEachValue([&](Value& value) {
-    value = transformIfControl(std::move(value), control, backend, depth + 1);
+    if (isContainer(value))
+      value = transformIfControl(std::move(value), control, backend, depth + 1);
   });
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
@@ -131,7 +136,7 @@ Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
     if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent, depth));
     refuseDepth(depth);
     owned->forEachValue([&](Value& item) {
-      item = transformIfControl(std::move(item), parent, backend, depth + 1);
+      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
     });
     return Value(std::move(owned));
   }
@@ -142,8 +147,9 @@ Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
     refuseDepth(depth);
     ListPtr owned = *list;
     value = Value();
-    for (Value& item : *owned)
-      item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    for (Value& item : *owned) {
+      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
+    }
     return Value(std::move(owned));
   }
   return std::move(value);
@@ -320,7 +326,7 @@ void Control::updateProperties(const ValueMap& props, bool python, bool notify) 
 }
 
 void Control::notify() {
-  debugPrint("Notify " + label(*this));
+  if (debugPrintEnabled()) debugPrint("Notify " + label(*this));
   if (notifyParent_) {
     if (auto p = parent_.lock()) p->notify();
     return;

@@ -66,7 +66,7 @@ void WeakValueMap::eraseAt(std::size_t slot) {
 }
 
 void WeakValueMap::remove(std::int64_t id) {
-  debugPrint("WeakValueMap.remove: " + std::to_string(id));
+  if (debugPrintEnabled()) debugPrint("WeakValueMap.remove: " + std::to_string(id));
   if (slots_.empty()) return;
   std::size_t s = slotOf(id);
   if (slots_[s].used) eraseAt(s);
@@ -76,7 +76,7 @@ void WeakValueMap::release(std::int64_t id, const Control* control) {
   if (slots_.empty()) return;
   std::size_t s = slotOf(id);
   if (!slots_[s].used || slots_[s].raw != control) return;
-  debugPrint("WeakValueMap.finalizer: " + std::to_string(id));
+  if (debugPrintEnabled()) debugPrint("WeakValueMap.finalizer: " + std::to_string(id));
   eraseAt(s);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "client/src/protocol/date_time.h"
 
@@ -59,14 +60,36 @@ DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int s
 
 // ---- Value -------------------------------------------------------------------------------
 
-Value::Value(ListPtr l) {
-  if (l) v_ = std::move(l);
+Value::Value(ListPtr l) noexcept : raw_(0), kind_(l ? Kind::list : Kind::nil) {
+  if (l) new (&list_) ListPtr(std::move(l));
 }
-Value::Value(MapPtr m) {
-  if (m) v_ = std::move(m);
+Value::Value(MapPtr m) noexcept : raw_(0), kind_(m ? Kind::map : Kind::nil) {
+  if (m) new (&map_) MapPtr(std::move(m));
 }
-Value::Value(ControlPtr c) {
-  if (c) v_ = std::move(c);
+Value::Value(ControlPtr c) noexcept : raw_(0), kind_(c ? Kind::control : Kind::nil) {
+  if (c) new (&control_) ControlPtr(std::move(c));
+}
+
+void Value::copyShared(const Value& o) {
+  switch (kind_) {
+    case Kind::text:
+      new (&s_) std::string(o.s_);
+      break;
+    case Kind::bytes:
+      new (&bytes_) Bytes(o.bytes_);
+      break;
+    case Kind::list:
+      new (&list_) ListPtr(o.list_);
+      break;
+    case Kind::map:
+      new (&map_) MapPtr(o.map_);
+      break;
+    case Kind::control:
+      new (&control_) ControlPtr(o.control_);
+      break;
+    default:
+      break;
+  }
 }
 
 Value Value::list(std::initializer_list<Value> items) {
@@ -135,7 +158,7 @@ const std::string& Value::asString() const {
   typeError("String");
 }
 std::string Value::takeString() {
-  if (auto* p = std::get_if<std::string>(&v_)) return std::move(*p);
+  if (kind_ == Kind::text) return std::move(s_);
   typeError("String");
 }
 const Bytes& Value::asBytes() const {
@@ -155,15 +178,15 @@ const ControlPtr& Value::asControl() const {
   typeError("Control");
 }
 DateTime Value::asDateTime() const {
-  if (auto* p = std::get_if<DateTime>(&v_)) return *p;
+  if (kind_ == Kind::dateTime) return DateTime{i_, local_};
   typeError("DateTime");
 }
 TimeOfDay Value::asTimeOfDay() const {
-  if (auto* p = std::get_if<TimeOfDay>(&v_)) return *p;
+  if (kind_ == Kind::timeOfDay) return tod_;
   typeError("TimeOfDay");
 }
 TimeSpan Value::asTimeSpan() const {
-  if (auto* p = std::get_if<TimeSpan>(&v_)) return *p;
+  if (kind_ == Kind::timeSpan) return ts_;
   typeError("Duration");
 }
 
@@ -172,12 +195,30 @@ bool Value::operator==(const Value& o) const {
     if (isInt() && o.isInt()) return asInt() == o.asInt();
     return asDouble() == o.asDouble();
   }
-  if (kind() != o.kind()) return false;
-  switch (kind()) {
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::nil:
+      return true;
+    case Kind::boolean:
+      return b_ == o.b_;
+    case Kind::text:
+      return s_ == o.s_;
     case Kind::bytes:
-      return asBytes().sameView(o.asBytes());
+      return bytes_.sameView(o.bytes_);
+    case Kind::list:
+      return list_ == o.list_;
+    case Kind::map:
+      return map_ == o.map_;
+    case Kind::control:
+      return control_ == o.control_;
+    case Kind::dateTime:
+      return i_ == o.i_ && local_ == o.local_;
+    case Kind::timeOfDay:
+      return tod_ == o.tod_;
+    case Kind::timeSpan:
+      return ts_ == o.ts_;
     default:
-      return v_ == o.v_;  // shared pointers compare by address
+      return false;  // numbers were compared above
   }
 }
 
@@ -302,8 +343,14 @@ std::size_t hashKey(std::string_view key) {
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
   if (slots_.empty()) {
+    // Most keys of a small map differ from the one sought in length or first byte: those are
+    // told apart without a call to compare the bytes.
+    const std::size_t n = key.size();
+    const char first = n ? key[0] : '\0';
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].first == key && (deadCount_ == 0 || !dead_[i])) {
+      const std::string& k = entries_[i].first;
+      if (k.size() != n || (n && k[0] != first)) continue;
+      if (std::memcmp(k.data(), key.data(), n) == 0 && (deadCount_ == 0 || !dead_[i])) {
         return static_cast<std::ptrdiff_t>(i);
       }
     }

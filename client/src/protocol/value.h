@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace zorv {
@@ -111,31 +110,69 @@ class Value {
     timeSpan
   };
 
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : v_(b) {}
-  Value(int i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(unsigned u) : v_(static_cast<std::int64_t>(u)) {}
-  Value(double d) : v_(d) {}
-  Value(std::string s) : v_(std::move(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
-  Value(const char* s) : v_(std::string(s)) {}
-  Value(Bytes b) : v_(std::move(b)) {}
-  Value(ListPtr l);
-  Value(MapPtr m);
-  Value(ControlPtr c);
-  Value(DateTime d) : v_(d) {}
-  Value(TimeOfDay t) : v_(t) {}
-  Value(TimeSpan t) : v_(t) {}
+  Value() noexcept : raw_(0), kind_(Kind::nil) {}
+  Value(std::nullptr_t) noexcept : raw_(0), kind_(Kind::nil) {}
+  Value(bool b) noexcept : raw_(0), kind_(Kind::boolean) { b_ = b; }
+  Value(int i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(long i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(long long i) noexcept : i_(i), kind_(Kind::integer) {}
+  Value(unsigned u) noexcept : i_(u), kind_(Kind::integer) {}
+  Value(double d) noexcept : d_(d), kind_(Kind::floating) {}
+  Value(std::string s) : kind_(Kind::text) { new (&s_) std::string(std::move(s)); }
+  Value(std::string_view s) : kind_(Kind::text) { new (&s_) std::string(s); }
+  Value(const char* s) : kind_(Kind::text) { new (&s_) std::string(s); }
+  Value(Bytes b) noexcept : kind_(Kind::bytes) { new (&bytes_) Bytes(std::move(b)); }
+  Value(ListPtr l) noexcept;
+  Value(MapPtr m) noexcept;
+  Value(ControlPtr c) noexcept;
+  Value(DateTime d) noexcept
+      : i_(d.microsecondsSinceEpoch), kind_(Kind::dateTime), local_(d.isLocal) {}
+  Value(TimeOfDay t) noexcept : tod_(t), kind_(Kind::timeOfDay) {}
+  Value(TimeSpan t) noexcept : ts_(t), kind_(Kind::timeSpan) {}
+
+  Value(const Value& o) : kind_(o.kind_) {
+    if (isPlain(kind_)) {
+      copyPlain(o);
+    } else {
+      copyShared(o);
+    }
+  }
+  Value(Value&& o) noexcept : kind_(o.kind_) {
+    if (isPlain(kind_)) {
+      copyPlain(o);
+    } else {
+      moveShared(std::move(o));
+    }
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) {
+      Value copy(o);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      if (!isPlain(kind_)) destroyShared();
+      kind_ = o.kind_;
+      if (isPlain(kind_)) {
+        copyPlain(o);
+      } else {
+        moveShared(std::move(o));
+      }
+    }
+    return *this;
+  }
+  ~Value() {
+    if (!isPlain(kind_)) destroyShared();
+  }
 
   // A fresh list / map holding the given items (a convenience for building messages).
   static Value list(std::initializer_list<Value> items = {});
   static Value list(ValueList items);
   static Value map(std::initializer_list<std::pair<std::string, Value>> entries = {});
 
-  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  Kind kind() const { return kind_; }
   // The kind's name as diagnostics show it ("int", "String", "List", ...).
   std::string_view kindName() const;
 
@@ -169,14 +206,14 @@ class Value {
   TimeSpan asTimeSpan() const;
 
   // Pointers to the payload, or nullptr for another kind.
-  const bool* ifBool() const { return std::get_if<bool>(&v_); }
-  const std::int64_t* ifInt() const { return std::get_if<std::int64_t>(&v_); }
-  const double* ifDouble() const { return std::get_if<double>(&v_); }
-  const std::string* ifString() const { return std::get_if<std::string>(&v_); }
-  const Bytes* ifBytes() const { return std::get_if<Bytes>(&v_); }
-  const ListPtr* ifList() const { return std::get_if<ListPtr>(&v_); }
-  const MapPtr* ifMap() const { return std::get_if<MapPtr>(&v_); }
-  const ControlPtr* ifControl() const { return std::get_if<ControlPtr>(&v_); }
+  const bool* ifBool() const { return kind_ == Kind::boolean ? &b_ : nullptr; }
+  const std::int64_t* ifInt() const { return kind_ == Kind::integer ? &i_ : nullptr; }
+  const double* ifDouble() const { return kind_ == Kind::floating ? &d_ : nullptr; }
+  const std::string* ifString() const { return kind_ == Kind::text ? &s_ : nullptr; }
+  const Bytes* ifBytes() const { return kind_ == Kind::bytes ? &bytes_ : nullptr; }
+  const ListPtr* ifList() const { return kind_ == Kind::list ? &list_ : nullptr; }
+  const MapPtr* ifMap() const { return kind_ == Kind::map ? &map_ : nullptr; }
+  const ControlPtr* ifControl() const { return kind_ == Kind::control ? &control_ : nullptr; }
 
   // Text form for diagnostics: lists as "[a, b]", maps as "{k: v}", texts unquoted, null as
   // "null", doubles always with a fraction ("1.0").
@@ -198,9 +235,41 @@ class Value {
   static const ControlHooks& controlHooks();
 
  private:
-  using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes,
-                               ListPtr, MapPtr, ControlPtr, DateTime, TimeOfDay, TimeSpan>;
-  Storage v_;
+  // A tagged union rather than std::variant: moving a value, which decoding and building maps
+  // do for every element, is a branch and a few word copies instead of a dispatch through a
+  // table of visitor functions.
+  union {
+    // The plain kinds' payload as copied: one word, so that copying a value just built reads
+    // what a single store wrote.
+    std::uint64_t raw_;
+    bool b_;
+    std::int64_t i_;
+    double d_;
+    TimeOfDay tod_;
+    TimeSpan ts_;
+    std::string s_;
+    Bytes bytes_;
+    ListPtr list_;
+    MapPtr map_;
+    ControlPtr control_;
+  };
+  Kind kind_;
+  bool local_ = false;  // a date-time's isLocal (its instant is in i_)
+
+  // Kinds whose payload is a few plain bytes, copied as such.
+  static constexpr bool isPlain(Kind k) {
+    return k != Kind::text && k != Kind::bytes && k != Kind::list && k != Kind::map &&
+           k != Kind::control;
+  }
+  void copyPlain(const Value& o) noexcept {
+    static_assert(sizeof(TimeOfDay) <= sizeof raw_ && sizeof(TimeSpan) <= sizeof raw_);
+    raw_ = o.raw_;
+    local_ = o.local_;
+  }
+  void copyShared(const Value& o);
+  // Takes the payload of `o`, which is left null.
+  void moveShared(Value&& o) noexcept;
+  void destroyShared() noexcept;
 
   [[noreturn]] void typeError(std::string_view expected) const;
   friend class ValueFormatter;
@@ -242,6 +311,10 @@ class ValueMap {
   // proportion to the map; meant for taking a few keys out of a map about to be kept.
   bool erase(std::string_view key);
   void clear();
+  // Removes every entry whose key `drop` accepts, in one pass (the others keep their order);
+  // returns how many went.
+  template <class F>
+  std::size_t eraseIf(F&& drop);
   void reserve(std::size_t n) { entries_.reserve(n); }
 
   class const_iterator {
@@ -291,7 +364,7 @@ class ValueMap {
   }
 
  private:
-  static constexpr std::size_t kLinearLimit = 8;
+  static constexpr std::size_t kLinearLimit = 16;
 
   // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
   std::vector<Entry> entries_;
@@ -306,6 +379,71 @@ class ValueMap {
   void rebuildIndex();
   void compact();
 };
+
+inline void Value::moveShared(Value&& o) noexcept {
+  switch (kind_) {
+    case Kind::text:
+      new (&s_) std::string(std::move(o.s_));
+      break;
+    case Kind::bytes:
+      new (&bytes_) Bytes(std::move(o.bytes_));
+      break;
+    case Kind::list:
+      new (&list_) ListPtr(std::move(o.list_));
+      break;
+    case Kind::map:
+      new (&map_) MapPtr(std::move(o.map_));
+      break;
+    case Kind::control:
+      new (&control_) ControlPtr(std::move(o.control_));
+      break;
+    default:
+      break;
+  }
+  o.destroyShared();
+  o.kind_ = Kind::nil;
+  o.raw_ = 0;
+}
+
+inline void Value::destroyShared() noexcept {
+  switch (kind_) {
+    case Kind::text:
+      s_.~basic_string();
+      break;
+    case Kind::bytes:
+      bytes_.~Bytes();
+      break;
+    case Kind::list:
+      list_.~ListPtr();
+      break;
+    case Kind::map:
+      map_.~MapPtr();
+      break;
+    case Kind::control:
+      control_.~ControlPtr();
+      break;
+    default:
+      break;
+  }
+}
+
+template <class F>
+std::size_t ValueMap::eraseIf(F&& drop) {
+  std::size_t kept = 0;
+  const std::size_t total = entries_.size();
+  for (std::size_t i = 0; i < total; ++i) {
+    bool dead = deadCount_ != 0 && dead_[i];
+    if (dead || drop(std::string_view(entries_[i].first))) continue;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  const std::size_t removed = total - kept - deadCount_;
+  entries_.resize(kept);
+  dead_.clear();
+  deadCount_ = 0;
+  rebuildIndex();
+  return removed;
+}
 
 // Content equality: lists and maps element by element (maps in order), bytes by their bytes,
 // controls by identity.

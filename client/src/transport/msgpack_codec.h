@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/src/protocol/value.h"
@@ -68,6 +69,30 @@ std::vector<std::uint8_t> encodeMsgpack(const Value& value);
 // left for the caller to hand in again, together with what follows.
 class DecodeArena;
 
+// A counted reference to a DecodeArena. The count is a plain integer: a decoded value, with all
+// the containers placed in its blocks, belongs to the thread that decoded it.
+class DecodeArenaRef {
+ public:
+  DecodeArenaRef() = default;
+  explicit DecodeArenaRef(DecodeArena* fresh);  // takes the first reference of a new arena
+  DecodeArenaRef(const DecodeArenaRef& o);
+  DecodeArenaRef(DecodeArenaRef&& o) noexcept : arena_(o.arena_) { o.arena_ = nullptr; }
+  DecodeArenaRef& operator=(DecodeArenaRef o) noexcept {
+    std::swap(arena_, o.arena_);
+    return *this;
+  }
+  ~DecodeArenaRef();
+
+  DecodeArena* operator->() const { return arena_; }
+  DecodeArena* get() const { return arena_; }
+  explicit operator bool() const { return arena_ != nullptr; }
+  bool operator==(const DecodeArenaRef& o) const { return arena_ == o.arena_; }
+  void reset() { *this = DecodeArenaRef(); }
+
+ private:
+  DecodeArena* arena_ = nullptr;
+};
+
 class IncrementalMsgpackDecoder {
  public:
   // Continues the current value at `offset` of [data, data + size). Returns the value once
@@ -98,7 +123,7 @@ class IncrementalMsgpackDecoder {
   // Where the lists and maps of a large value are placed: one block for many containers
   // instead of an allocation each. Null for small values, and between values, so that the
   // decoder never keeps a finished message's block alive.
-  std::shared_ptr<DecodeArena> arena_;
+  DecodeArenaRef arena_;
 
   ListPtr newList();
   MapPtr newMap();

@@ -116,6 +116,7 @@ class DecodeArena {
         capacity_(capacity) {}
 
   std::size_t left() const { return left_; }
+  std::size_t references = 1;
   std::size_t capacity() const { return capacity_; }
 
   void* take(std::size_t n, std::size_t alignment) {
@@ -133,6 +134,16 @@ class DecodeArena {
   std::size_t capacity_;
 };
 
+DecodeArenaRef::DecodeArenaRef(DecodeArena* fresh) : arena_(fresh) {}
+
+DecodeArenaRef::DecodeArenaRef(const DecodeArenaRef& o) : arena_(o.arena_) {
+  if (arena_) ++arena_->references;
+}
+
+DecodeArenaRef::~DecodeArenaRef() {
+  if (arena_ && --arena_->references == 0) delete arena_;
+}
+
 namespace {
 
 // Values below this size are decoded with plain allocations: a block would cost more than it
@@ -143,19 +154,27 @@ constexpr std::size_t kMaxArenaBlock = 64u << 10;
 // Enough for any container with its shared state; a block with less left is replaced.
 constexpr std::size_t kArenaSlot = 256;
 
-// Every copy, including the one inside each container's shared state, keeps the block alive;
-// slices are given back with the block, never one by one.
+// Copies of the allocator are plain pointers. What keeps a block alive is its count: one per
+// container's shared state placed in it (taken when the slice is handed out, given back when
+// the shared state is freed) and one held by the decoder while the block takes new slices.
+// Slices are given back with the block, never one by one.
 template <class T>
 struct ArenaAllocator {
   using value_type = T;
-  std::shared_ptr<DecodeArena> arena;
+  DecodeArena* arena;
 
-  explicit ArenaAllocator(std::shared_ptr<DecodeArena> a) : arena(std::move(a)) {}
+  explicit ArenaAllocator(DecodeArena* a) : arena(a) {}
   template <class U>
   ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(arena->take(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, std::size_t) noexcept {}
+  T* allocate(std::size_t n) {
+    T* p = static_cast<T*>(arena->take(n * sizeof(T), alignof(T)));
+    ++arena->references;
+    return p;
+  }
+  void deallocate(T*, std::size_t) noexcept {
+    if (--arena->references == 0) delete arena;
+  }
   template <class U>
   bool operator==(const ArenaAllocator<U>& o) const {
     return arena == o.arena;
@@ -169,18 +188,126 @@ static_assert(sizeof(ValueMap) + 64 <= kArenaSlot && sizeof(ValueList) + 64 <= k
 ListPtr IncrementalMsgpackDecoder::newList() {
   if (!arena_) return std::make_shared<ValueList>();
   if (arena_->left() < kArenaSlot) {
-    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
   }
-  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(arena_));
+  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(arena_.get()));
 }
 
 MapPtr IncrementalMsgpackDecoder::newMap() {
   if (!arena_) return std::make_shared<ValueMap>();
   if (arena_->left() < kArenaSlot) {
-    arena_ = std::make_shared<DecodeArena>(std::min(arena_->capacity() * 2, kMaxArenaBlock));
+    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
   }
-  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(arena_));
+  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(arena_.get()));
 }
+
+namespace {
+
+enum class Item { scalar, string, array, map };
+
+// The item that starts with byte `b`: a scalar is returned whole; for a text, an array or a
+// map only its kind and length are set, and nil is returned.
+Value readItem(std::uint8_t b, Cursor& in, Item& item, std::size_t& length,
+               const std::shared_ptr<const void>& owner, const ZorvMsgpackDecoder& hook) {
+  if (b <= 0x7f) return Value(static_cast<std::int64_t>(b));
+  if (b >= 0xe0) return Value(static_cast<std::int64_t>(static_cast<std::int8_t>(b)));
+  if ((b & 0xe0) == 0xa0) {
+    item = Item::string, length = b & 0x1f;
+    return Value();
+  }
+  if ((b & 0xf0) == 0x90) {
+    item = Item::array, length = b & 0x0f;
+    return Value();
+  }
+  if ((b & 0xf0) == 0x80) {
+    item = Item::map, length = b & 0x0f;
+    return Value();
+  }
+  switch (b) {
+    case 0xc0:
+      return Value();
+    case 0xc2:
+      return Value(false);
+    case 0xc3:
+      return Value(true);
+    case 0xc4:
+    case 0xc5:
+    case 0xc6: {
+      std::size_t n = in.be(1 << (b - 0xc4));
+      const std::uint8_t* p = in.take(n);
+      return Value(Bytes(owner, p, n));
+    }
+    case 0xc7:
+    case 0xc8:
+    case 0xc9:
+    case 0xd4:
+    case 0xd5:
+    case 0xd6:
+    case 0xd7:
+    case 0xd8: {
+      std::size_t n = b >= 0xd4 ? std::size_t{1} << (b - 0xd4) : in.be(1 << (b - 0xc7));
+      std::uint8_t type = *in.take(1);
+      const char* p = reinterpret_cast<const char*>(in.take(n));
+      return hook.decodeObject(type, std::string_view(p, n));
+    }
+    case 0xca:
+      return Value(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(in.be(4)))));
+    case 0xcb:
+      return Value(std::bit_cast<double>(in.be(8)));
+    case 0xcc:
+      return Value(static_cast<std::int64_t>(in.be(1)));
+    case 0xcd:
+      return Value(static_cast<std::int64_t>(in.be(2)));
+    case 0xce:
+      return Value(static_cast<std::int64_t>(in.be(4)));
+    case 0xcf: {
+      // Above the signed range the magnitude matters more than the last digits: such a
+      // number arrives as the nearest double, never as a negative integer.
+      std::uint64_t u = in.be(8);
+      return u <= static_cast<std::uint64_t>(INT64_MAX) ? Value(static_cast<std::int64_t>(u))
+                                                        : Value(static_cast<double>(u));
+    }
+    case 0xd0:
+      return Value(static_cast<std::int64_t>(static_cast<std::int8_t>(in.be(1))));
+    case 0xd1:
+      return Value(static_cast<std::int64_t>(static_cast<std::int16_t>(in.be(2))));
+    case 0xd2:
+      return Value(static_cast<std::int64_t>(static_cast<std::int32_t>(in.be(4))));
+    case 0xd3:
+      return Value(static_cast<std::int64_t>(in.be(8)));
+    case 0xd9:
+      item = Item::string, length = in.be(1);
+      return Value();
+    case 0xda:
+      item = Item::string, length = in.be(2);
+      return Value();
+    case 0xdb:
+      item = Item::string, length = in.be(4);
+      return Value();
+    case 0xdc:
+      item = Item::array, length = in.be(2);
+      return Value();
+    case 0xdd:
+      item = Item::array, length = in.be(4);
+      return Value();
+    case 0xde:
+      item = Item::map, length = in.be(2);
+      return Value();
+    case 0xdf:
+      item = Item::map, length = in.be(4);
+      return Value();
+    default:
+      throw MsgpackFormatError("Invalid MessagePack format");  // 0xc1
+  }
+}
+
+// A text value: ASCII straight from the input, anything else checked first.
+Value textValue(const std::uint8_t* p, std::size_t n) {
+  if (isAscii(p, n)) return Value(std::string_view(reinterpret_cast<const char*>(p), n));
+  return Value(validUtf8(p, n));
+}
+
+}  // namespace
 
 Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size,
                                       std::size_t& offset,
@@ -190,134 +317,27 @@ Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size
     while (true) {
       Frame* top = stack_.empty() ? nullptr : &stack_.back();
       const std::uint8_t b = *in.take(1);
-      std::size_t textLength = 0;
-      std::size_t count = 0;
-      enum { scalar, string, array, map } item = scalar;
-      Value value;
+      Item item = Item::scalar;
+      std::size_t length = 0;
+      Value value = readItem(b, in, item, length, owner, hook_);
 
-      if (b <= 0x7f) {
-        value = Value(static_cast<std::int64_t>(b));
-      } else if (b >= 0xe0) {
-        value = Value(static_cast<std::int64_t>(static_cast<std::int8_t>(b)));
-      } else if ((b & 0xe0) == 0xa0) {
-        item = string, textLength = b & 0x1f;
-      } else if ((b & 0xf0) == 0x90) {
-        item = array, count = b & 0x0f;
-      } else if ((b & 0xf0) == 0x80) {
-        item = map, count = b & 0x0f;
-      } else {
-        switch (b) {
-          case 0xc0:
-            break;
-          case 0xc2:
-            value = Value(false);
-            break;
-          case 0xc3:
-            value = Value(true);
-            break;
-          case 0xc4:
-          case 0xc5:
-          case 0xc6: {
-            std::size_t n = in.be(1 << (b - 0xc4));
-            const std::uint8_t* p = in.take(n);
-            value = Value(Bytes(owner, p, n));
-            break;
-          }
-          case 0xc7:
-          case 0xc8:
-          case 0xc9:
-          case 0xd4:
-          case 0xd5:
-          case 0xd6:
-          case 0xd7:
-          case 0xd8: {
-            std::size_t n = b >= 0xd4 ? std::size_t{1} << (b - 0xd4) : in.be(1 << (b - 0xc7));
-            std::uint8_t type = *in.take(1);
-            const char* p = reinterpret_cast<const char*>(in.take(n));
-            value = hook_.decodeObject(type, std::string_view(p, n));
-            break;
-          }
-          case 0xca:
-            value = Value(
-                static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(in.be(4)))));
-            break;
-          case 0xcb:
-            value = Value(std::bit_cast<double>(in.be(8)));
-            break;
-          case 0xcc:
-            value = Value(static_cast<std::int64_t>(in.be(1)));
-            break;
-          case 0xcd:
-            value = Value(static_cast<std::int64_t>(in.be(2)));
-            break;
-          case 0xce:
-            value = Value(static_cast<std::int64_t>(in.be(4)));
-            break;
-          case 0xcf: {
-            // Above the signed range the magnitude matters more than the last digits: such a
-            // number arrives as the nearest double, never as a negative integer.
-            std::uint64_t u = in.be(8);
-            value = u <= static_cast<std::uint64_t>(INT64_MAX) ? Value(static_cast<std::int64_t>(u))
-                                                               : Value(static_cast<double>(u));
-            break;
-          }
-          case 0xd0:
-            value = Value(static_cast<std::int64_t>(static_cast<std::int8_t>(in.be(1))));
-            break;
-          case 0xd1:
-            value = Value(static_cast<std::int64_t>(static_cast<std::int16_t>(in.be(2))));
-            break;
-          case 0xd2:
-            value = Value(static_cast<std::int64_t>(static_cast<std::int32_t>(in.be(4))));
-            break;
-          case 0xd3:
-            value = Value(static_cast<std::int64_t>(in.be(8)));
-            break;
-          case 0xd9:
-            item = string, textLength = in.be(1);
-            break;
-          case 0xda:
-            item = string, textLength = in.be(2);
-            break;
-          case 0xdb:
-            item = string, textLength = in.be(4);
-            break;
-          case 0xdc:
-            item = array, count = in.be(2);
-            break;
-          case 0xdd:
-            item = array, count = in.be(4);
-            break;
-          case 0xde:
-            item = map, count = in.be(2);
-            break;
-          case 0xdf:
-            item = map, count = in.be(4);
-            break;
-          default:
-            throw MsgpackFormatError("Invalid MessagePack format");  // 0xc1
-        }
-      }
-
-      if (item == string) {
-        const std::uint8_t* p = in.take(textLength);
+      if (item == Item::string) {
+        const std::uint8_t* p = in.take(length);
         if (top && top->map && !top->hasKey) {
           // The common key: straight into its frame, no value in between.
-          assignText(top->key, p, textLength);
+          assignText(top->key, p, length);
           top->hasKey = true;
           offset = in.pos;
           continue;
         }
-        std::string s;
-        assignText(s, p, textLength);
-        value = Value(std::move(s));
-      } else if (item != scalar) {
-        if (count > 0) {
-          openContainer(item == array, count, size - in.pos);
+        value = textValue(p, length);
+      } else if (item != Item::scalar) {
+        if (length > 0) {
+          openContainer(item == Item::array, length, size - in.pos);
           offset = in.pos;
           continue;
         }
-        value = item == array ? Value(newList()) : Value(newMap());
+        value = item == Item::array ? Value(newList()) : Value(newMap());
       }
       offset = in.pos;
       if (settle(value)) return value;
@@ -346,7 +366,7 @@ void IncrementalMsgpackDecoder::openContainer(bool isArray, std::size_t count,
     // The first container of a value: its input tells roughly how many more are coming.
     arena_.reset();
     if (bytesLeft >= kArenaThreshold) {
-      arena_ = std::make_shared<DecodeArena>(std::min(bytesLeft * 2, kMaxArenaBlock));
+      arena_ = DecodeArenaRef(new DecodeArena(std::min(bytesLeft * 2, kMaxArenaBlock)));
     }
   }
   Frame& frame = stack_.emplace_back();

@@ -47,6 +47,75 @@ TEST(ValueMap, KeepsOrderThroughSetRemoveAndCompaction) {
   EXPECT_EQ(copy.get("k23"), Value(23));
 }
 
+TEST(ValueMap, EraseIfDropsTheChosenKeysInOnePassAndKeepsTheRest) {
+  for (int size : {4, 40}) {  // searched linearly, and through the index
+    ValueMap m;
+    m.set("_c", Value("Text"));
+    m.set("_i", Value(7));
+    for (int i = 0; i < size; ++i) m.set("k" + std::to_string(i), Value(i));
+    m.remove("k1");  // a removed entry stays out
+    std::size_t removed =
+        m.eraseIf([](std::string_view key) { return key == "_c" || key == "_i" || key == "k2"; });
+    EXPECT_EQ(removed, 3u);
+    std::vector<std::string> expected{"k0"};
+    for (int i = 3; i < size; ++i) expected.push_back("k" + std::to_string(i));
+    EXPECT_EQ(m.keys(), expected);
+    EXPECT_EQ(m.size(), expected.size());
+    EXPECT_FALSE(m.contains("_c"));
+    EXPECT_EQ(m.get("k" + std::to_string(size - 1)), Value(size - 1));
+    m.set("_c", Value("again"));  // the index still finds and places keys
+    EXPECT_EQ(m.keys().back(), "_c");
+    EXPECT_EQ(m.get("_c"), Value("again"));
+  }
+}
+
+// Every kind survives copies and moves with its payload, and a value given another payload
+// lets go of the one it held.
+TEST(Value, CopiesAndMovesKeepEveryKindAndReleaseWhatTheyReplace) {
+  auto list = std::make_shared<ValueList>(ValueList{Value(1)});
+  auto map = std::make_shared<ValueMap>(ValueMap{{"a", Value(2)}});
+  Bytes bytes(std::string_view("xyz"));
+  DateTime local = DateTime::utc(2024, 1, 2, 3, 4, 5);
+  local.isLocal = true;
+  std::vector<Value> values{Value(),
+                            Value(true),
+                            Value(-5),
+                            Value(2.5),
+                            Value("a text longer than any small-string buffer"),
+                            Value("short"),
+                            Value(bytes),
+                            Value(list),
+                            Value(map),
+                            Value(testutil::opaqueControl()),
+                            Value(local),
+                            Value(TimeOfDay{23, 59}),
+                            Value(TimeSpan{-7})};
+  for (const Value& v : values) {
+    Value copy = v;
+    EXPECT_EQ(copy, v) << v.toString();
+    EXPECT_TRUE(deepEquals(copy, v)) << v.toString();
+    Value moved = std::move(copy);
+    EXPECT_EQ(moved, v) << v.toString();
+    Value assigned(42);
+    assigned = moved;
+    EXPECT_EQ(assigned, v) << v.toString();
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned, v) << v.toString();
+  }
+  EXPECT_TRUE(values[10].asDateTime().isLocal);
+  EXPECT_NE(Value(local), Value(DateTime::utc(2024, 1, 2, 3, 4, 5)));  // local vs UTC
+  EXPECT_EQ(values[6].asBytes().data(), bytes.data());                 // still a view
+
+  EXPECT_EQ(list.use_count(), 2);  // `values` and `list`
+  values[7] = Value(3);
+  values[8] = Value("other");
+  EXPECT_EQ(list.use_count(), 1);
+  EXPECT_EQ(map.use_count(), 1);
+  Value text("a text longer than any small-string buffer");
+  EXPECT_EQ(text.takeString(), "a text longer than any small-string buffer");
+  EXPECT_EQ(text.asString(), "");
+}
+
 TEST(Value, EqualityIsByValueForScalarsAndByIdentityForSharedKinds) {
   EXPECT_EQ(Value(1), Value(1.0));
   EXPECT_NE(Value(1), Value("1"));
@@ -89,7 +158,8 @@ TEST(Value, AccessorsNameBothKindsOnMismatch) {
       {[] { Value("x").asMap(); }, "type 'String' is not a subtype of type 'Map'"},
       {[] { Value().asString(); }, "type 'Null' is not a subtype of type 'String'"},
       {[] { Value::list().asBool(); }, "type 'List' is not a subtype of type 'bool'"},
-      {[] { Value(TimeSpan{1}).asDateTime(); }, "type 'Duration' is not a subtype of type 'DateTime'"},
+      {[] { Value(TimeSpan{1}).asDateTime(); },
+       "type 'Duration' is not a subtype of type 'DateTime'"},
   };
   for (const auto& c : cases) {
     try {
@@ -104,10 +174,11 @@ TEST(Value, AccessorsNameBothKindsOnMismatch) {
 
 TEST(Value, TextFormsReadLikeTheProtocolLog) {
   Value envelope = Value::list(
-      {Value(2), Value::map({{"id", Value(1)},
-                             {"patch", Value::list({Value(1.0), Value(0.25), Value(), Value(true)})},
-                             {"b", Value(Bytes(std::string_view("xyz")))},
-                             {"t", Value("hi there")}})});
+      {Value(2),
+       Value::map({{"id", Value(1)},
+                   {"patch", Value::list({Value(1.0), Value(0.25), Value(), Value(true)})},
+                   {"b", Value(Bytes(std::string_view("xyz")))},
+                   {"t", Value("hi there")}})});
   EXPECT_EQ(envelope.toString(),
             "[2, {id: 1, patch: [1.0, 0.25, null, true], b: Uint8List(3 bytes), t: hi there}]");
   EXPECT_EQ(Value(DateTime::utc(2024, 5, 6, 7, 8, 9)).toString(), "2024-05-06T07:08:09.000+00:00");
