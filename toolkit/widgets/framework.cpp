@@ -50,6 +50,12 @@ const Widget& BuildContext::inheritedWidgetOf(const InheritedElement& e) { retur
 StateBase* BuildContext::stateOf(Element& e) { return e.state(); }
 const Widget& BuildContext::widgetOf(const Element& e) { return e.widget(); }
 
+std::optional<Size> BuildContext::size() const {
+  const auto* box = dynamic_cast<const RenderBox*>(findRenderObject());
+  if (box == nullptr || !box->hasSize()) return std::nullopt;
+  return box->size();
+}
+
 // ---- Element ----------------------------------------------------------------------------
 
 Element::~Element() = default;

@@ -296,3 +296,24 @@ TEST(FrameworkTest, BuildsRunShallowestFirstAndEachElementAtMostOncePerFrame) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// A context knows its box's size once laid out, and nothing before.
+TEST(FrameworkTest, AContextKnowsItsLaidOutSize) {
+  WidgetTester t({200, 100});
+  BuildContext* context = nullptr;
+  std::optional<Size> duringFirstBuild = Size(-1, -1);
+  t.pumpWidget(make<Center>(make<SizedBox>(40.0, 30.0, make<Builder>([&](BuildContext& c) {
+                                             if (context == nullptr) duringFirstBuild = c.size();
+                                             context = &c;
+                                             return WidgetRef(SizedBox::expand());
+                                           }))));
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(duringFirstBuild, std::nullopt);
+  EXPECT_EQ(context->size(), Size(40, 30));
+}
+
+}  // namespace
+}  // namespace ui
