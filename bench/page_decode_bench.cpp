@@ -27,6 +27,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/support/session_fakes.h"
 #include "client/src/models/control.h"
 #include "client/src/protocol/message.h"
 #include "client/src/transport/backend_channel.h"
@@ -123,34 +124,11 @@ Value pagePatchMessage(int rows) {
   return Message(MessageAction::patchControl, body).toList();
 }
 
-class SilentChannel : public ZorvBackendChannel {
- public:
-  ui::Future<void> connect() override { return ui::readyFuture(); }
-  void send(const Message&) override {}
-  void disconnect() override {}
-  bool isLocalConnection() const override { return true; }
-  int defaultReconnectIntervalMs() const override { return 200; }
-};
-
-class StillWindow : public WindowStateSource {
- public:
-  ui::Future<WindowState> getWindowState() override { return ui::readyFuture(WindowState{}); }
-};
-
 // A session whose channel hands received values to it the way the socket channel does.
 struct Session {
   Session() {
     silenceDebugPrint();
-    ZorvBackendOptions options;
-    options.pageUrl = "bench.sock";
-    options.windowStateSource = std::make_shared<StillWindow>();
-    options.printOutput = [](const std::string&) {};
-    options.channelFactory = [this](const std::string&, bool, ChannelDisconnectCallback,
-                                    ChannelMessageCallback onMessage) {
-      deliver = std::move(onMessage);
-      return std::make_unique<SilentChannel>();
-    };
-    backend = ZorvBackend::create(std::move(options));
+    backend = ZorvBackend::create(bench::backendOptions(bench::deliveringTo(deliver)));
     backend->updatePageSize(ui::Size(800, 600));
     backend->onRouteUpdated("/");
     clock.flush();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/session_fakes.h"
 #include "client/src/models/control.h"
 #include "client/src/models/weak_value_map.h"
 #include "client/src/utils/debug_print.h"
@@ -19,20 +20,6 @@
 namespace {
 
 using namespace zorv;
-
-class SilentChannel : public ZorvBackendChannel {
- public:
-  ui::Future<void> connect() override { return ui::readyFuture(); }
-  void send(const Message&) override {}
-  void disconnect() override {}
-  bool isLocalConnection() const override { return true; }
-  int defaultReconnectIntervalMs() const override { return 200; }
-};
-
-class StillWindow : public WindowStateSource {
- public:
-  ui::Future<WindowState> getWindowState() override { return ui::readyFuture(WindowState{}); }
-};
 
 // `rows` rows of 5 controls: a container holding a row with an icon, a text and a button.
 // Ids: row r has container 100+5r, row 101+5r, icon 102+5r, text 103+5r, button 104+5r.
@@ -67,16 +54,7 @@ Value rowsOf(int rows) {
 struct Session {
   explicit Session(int controls) {
     setDebugPrintHook([](std::string_view) {});
-    ZorvBackendOptions options;
-    options.pageUrl = "bench.sock";
-    options.windowStateSource = std::make_shared<StillWindow>();
-    options.printOutput = [](const std::string&) {};
-    options.channelFactory = [this](const std::string&, bool, ChannelDisconnectCallback,
-                                    ChannelMessageCallback onMessage) {
-      deliver = std::move(onMessage);
-      return std::make_unique<SilentChannel>();
-    };
-    backend = ZorvBackend::create(std::move(options));
+    backend = ZorvBackend::create(bench::backendOptions(bench::deliveringTo(deliver)));
     backend->updatePageSize(ui::Size(800, 600));
     backend->onRouteUpdated("/");
     clock.flush();

@@ -9,27 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/session_fakes.h"
 #include "client/src/utils/debug_print.h"
 #include "client/src/zorv_app.h"
 #include "toolkit/widgets/tester.h"
 
 namespace zorv::bench {
 
-class StillWindow : public WindowStateSource {
- public:
-  ui::Future<WindowState> getWindowState() override { return ui::readyFuture(WindowState{}); }
-};
-
-// A channel that connects at once, drops what the session sends and hands it what the
-// benchmark plays as the Python program.
-class LoopChannel : public ZorvBackendChannel {
+// A silent channel that hands the session what the benchmark plays as the Python program.
+class LoopChannel : public SilentChannel {
  public:
   explicit LoopChannel(ChannelMessageCallback onMessage) : onMessage_(std::move(onMessage)) {}
-  ui::Future<void> connect() override { return ui::readyFuture(); }
-  void send(const Message&) override {}
-  void disconnect() override {}
-  bool isLocalConnection() const override { return true; }
-  int defaultReconnectIntervalMs() const override { return 200; }
   void deliver(Message message) { onMessage_(std::move(message)); }
 
  private:
@@ -66,16 +56,13 @@ struct ClientPage {
   LoopChannel* channel = nullptr;
 
   ClientPage() {
-    ZorvBackendOptions options;
-    options.pageUrl = "bench.sock";
-    options.windowStateSource = std::make_shared<StillWindow>();
-    options.printOutput = [](const std::string&) {};
-    options.channelFactory = [this](const std::string&, bool, ChannelDisconnectCallback,
-                                    ChannelMessageCallback onMessage) {
-      auto c = std::make_unique<LoopChannel>(std::move(onMessage));
-      channel = c.get();
-      return std::unique_ptr<ZorvBackendChannel>(std::move(c));
-    };
+    ZorvBackendOptions options = backendOptions(
+        [this](const std::string&, bool, ChannelDisconnectCallback,
+               ChannelMessageCallback onMessage) -> std::unique_ptr<ZorvBackendChannel> {
+          auto c = std::make_unique<LoopChannel>(std::move(onMessage));
+          channel = c.get();
+          return c;
+        });
     tester.pumpWidget(ui::make<ZorvApp>(options));
     tester.pump();
     tester.pump();
