@@ -17,14 +17,20 @@ void HeadlessPlatform::present(const std::uint8_t* pixels, int width, int height
   ++presentCount_;
   width_ = width;
   height_ = height;
-  const std::size_t row = static_cast<std::size_t>(width) * 4;
-  pixels_.resize(row * static_cast<std::size_t>(height));
-  if (pixels) {
-    for (int y = 0; y < height; ++y)
-      std::memcpy(pixels_.data() + y * row, pixels + y * stride, row);
-  }
-  pixelsCopied_ += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  pixels_.resize(static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height));
+  if (pixels) copyRect(pixels, stride, 0, 0, width, height);
   lastFrame_.reset();
+}
+
+void HeadlessPlatform::copyRect(const std::uint8_t* pixels, int stride, int left, int top,
+                                int right, int bottom) {
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  const std::size_t span = static_cast<std::size_t>(right - left) * 4;
+  for (int y = top; y < bottom; ++y) {
+    std::memcpy(pixels_.data() + y * row + left * 4, pixels + y * stride + left * 4, span);
+  }
+  pixelsCopied_ +=
+      static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
 }
 
 void HeadlessPlatform::presentRegion(const std::uint8_t* pixels, int width, int height, int stride,
@@ -36,15 +42,8 @@ void HeadlessPlatform::presentRegion(const std::uint8_t* pixels, int width, int 
   ++presentCount_;
   const Rect area = damage.roundOut().intersect(Rect::fromLTWH(0, 0, width, height));
   if (!area.isEmpty()) {
-    const int left = static_cast<int>(area.left), top = static_cast<int>(area.top);
-    const int right = static_cast<int>(area.right), bottom = static_cast<int>(area.bottom);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    const std::size_t span = static_cast<std::size_t>(right - left) * 4;
-    for (int y = top; y < bottom; ++y) {
-      std::memcpy(pixels_.data() + y * row + left * 4, pixels + y * stride + left * 4, span);
-    }
-    pixelsCopied_ +=
-        static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
+    copyRect(pixels, stride, static_cast<int>(area.left), static_cast<int>(area.top),
+             static_cast<int>(area.right), static_cast<int>(area.bottom));
     lastFrame_.reset();
   }
 }

@@ -48,6 +48,8 @@ class HeadlessPlatform : public Platform {
   const Rect& imeCursorRect() const { return imeCursorRect_; }
 
  private:
+  // Copies the rectangle [left, right) x [top, bottom) of `pixels` into the kept frame.
+  void copyRect(const std::uint8_t* pixels, int stride, int left, int top, int right, int bottom);
   // Frames are kept as raw pixels (one copy per frame, into a reused buffer); the image is
   // made when somebody looks.
   std::vector<std::uint8_t> pixels_;
