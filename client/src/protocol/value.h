@@ -305,6 +305,8 @@ class ValueMap {
   void set(std::string key, Value value);
   // The value under `key`, inserted as null at the end when absent.
   Value& operator[](std::string_view key);
+  // The same, telling whether the key is new (`fresh`); one lookup, for decoders.
+  Value& slotFor(std::string_view key, bool& fresh);
   // True when the key was there.
   bool remove(std::string_view key);
   // Like remove, but closes the gap at once (the others keep their order). Costs time in

@@ -185,21 +185,38 @@ static_assert(sizeof(ValueMap) + 64 <= kArenaSlot && sizeof(ValueList) + 64 <= k
 
 }  // namespace
 
-ListPtr IncrementalMsgpackDecoder::newList() {
-  if (!arena_) return std::make_shared<ValueList>();
-  if (arena_->left() < kArenaSlot) {
-    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
+namespace {
+
+// The block that the next container goes into, replaced by a fresh one when too little is left.
+DecodeArena* roomyArena(DecodeArenaRef& arena) {
+  if (arena->left() < kArenaSlot) {
+    arena = DecodeArenaRef(new DecodeArena(std::min(arena->capacity() * 2, kMaxArenaBlock)));
   }
-  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(arena_.get()));
+  return arena.get();
 }
 
-MapPtr IncrementalMsgpackDecoder::newMap() {
-  if (!arena_) return std::make_shared<ValueMap>();
-  if (arena_->left() < kArenaSlot) {
-    arena_ = DecodeArenaRef(new DecodeArena(std::min(arena_->capacity() * 2, kMaxArenaBlock)));
-  }
-  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(arena_.get()));
+ListPtr newListIn(DecodeArenaRef& arena) {
+  if (!arena) return std::make_shared<ValueList>();
+  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(roomyArena(arena)));
 }
+
+MapPtr newMapIn(DecodeArenaRef& arena) {
+  if (!arena) return std::make_shared<ValueMap>();
+  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(roomyArena(arena)));
+}
+
+// A block for the containers of a value whose first container starts `bytesLeft` bytes before
+// the end of the input in hand; none for a small value.
+DecodeArenaRef arenaFor(std::size_t bytesLeft) {
+  if (bytesLeft < kArenaThreshold) return {};
+  return DecodeArenaRef(new DecodeArena(std::min(bytesLeft * 2, kMaxArenaBlock)));
+}
+
+}  // namespace
+
+ListPtr IncrementalMsgpackDecoder::newList() { return newListIn(arena_); }
+
+MapPtr IncrementalMsgpackDecoder::newMap() { return newMapIn(arena_); }
 
 namespace {
 
@@ -307,11 +324,159 @@ Value textValue(const std::uint8_t* p, std::size_t n) {
   return Value(validUtf8(p, n));
 }
 
+
+// Decodes a value whose bytes are all in hand, depth first: each element is decoded straight
+// into its place in its container, with no frames kept for a later call. Reads the same items
+// in the same order as the incremental decoder, so it fails the same way on malformed data;
+// when the bytes end first it throws IncompleteDataError without telling how many are missing,
+// and the caller starts over incrementally.
+class DirectReader {
+ public:
+  DirectReader(const std::uint8_t* data, std::size_t size, std::size_t offset,
+               const std::shared_ptr<const void>& owner, const ZorvMsgpackDecoder& hook)
+      : in_{data, size, offset}, owner_(owner), hook_(hook) {}
+
+  std::size_t position() const { return in_.pos; }
+
+  // The next item into `out`, which is null; `depth` counts the containers around it.
+  void read(Value& out, std::size_t depth) { readFrom(*in_.take(1), out, depth); }
+
+ private:
+  Cursor in_;
+  const std::shared_ptr<const void>& owner_;
+  const ZorvMsgpackDecoder& hook_;
+  DecodeArenaRef arena_;
+  // Bytes that the elements still to come of the open containers need at least; counted for
+  // containers whose header is trusted only as far as the bytes can back it.
+  std::size_t claimed_ = 0;
+
+  void readFrom(std::uint8_t b, Value& out, std::size_t depth) {
+    if (b <= 0x7f) {
+      out = Value(static_cast<std::int64_t>(b));
+    } else if ((b & 0xe0) == 0xa0) {
+      text(out, b & 0x1f);
+    } else if ((b & 0xf0) == 0x80) {
+      map(out, b & 0x0f, depth);
+    } else if ((b & 0xf0) == 0x90) {
+      list(out, b & 0x0f, depth);
+    } else {
+      Item item = Item::scalar;
+      std::size_t length = 0;
+      Value v = readItem(b, in_, item, length, owner_, hook_);
+      switch (item) {
+        case Item::scalar: out = std::move(v); break;
+        case Item::string: text(out, length); break;
+        case Item::array: list(out, length, depth); break;
+        case Item::map: map(out, length, depth); break;
+      }
+    }
+  }
+
+  void text(Value& out, std::size_t n) {
+    const std::uint8_t* p = in_.take(n);
+    out = textValue(p, n);
+  }
+
+  // How many elements to make room for at once, and the bytes this container claims of what
+  // is left (given back by `close`).
+  std::size_t open(std::size_t count, bool isArray, std::size_t depth, std::size_t& claim) {
+    if (depth >= kMaxDepth) throw MsgpackFormatError("MessagePack value nested too deeply");
+    const std::size_t bytesLeft = in_.size - in_.pos;
+    if (depth == 0) arena_ = arenaFor(bytesLeft);
+    claim = 0;
+    if (count <= kTrustedCount) return count;
+    std::size_t backed = bytesLeft > claimed_ ? bytesLeft - claimed_ : 0;
+    std::size_t room = std::min(count, isArray ? backed : backed / 2);
+    claim = std::min(backed, isArray ? count : 2 * count);
+    claimed_ += claim;
+    return room;
+  }
+
+  void list(Value& out, std::size_t count, std::size_t depth) {
+    if (count == 0) {
+      out = Value(newListIn(arena_));
+      return;
+    }
+    std::size_t claim = 0;
+    std::size_t room = open(count, true, depth, claim);
+    ListPtr list = newListIn(arena_);
+    list->reserve(room);
+    for (std::size_t i = 0; i < count; ++i) {
+      read(list->emplace_back(), depth + 1);
+    }
+    claimed_ -= claim;
+    out = Value(std::move(list));
+  }
+
+  void map(Value& out, std::size_t count, std::size_t depth) {
+    if (count == 0) {
+      out = Value(newMapIn(arena_));
+      return;
+    }
+    std::size_t claim = 0;
+    std::size_t room = open(count, false, depth, claim);
+    MapPtr map = newMapIn(arena_);
+    map->reserve(room);
+    std::string converted;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string_view key = readKey(converted, depth + 1);
+      bool fresh = false;
+      Value& slot = map->slotFor(key, fresh);
+      if (fresh) {
+        read(slot, depth + 1);
+      } else {
+        // A repeated key: the last value wins, in the first one's place.
+        Value value;
+        read(value, depth + 1);
+        slot = std::move(value);
+      }
+    }
+    claimed_ -= claim;
+    out = Value(std::move(map));
+  }
+
+  // A map key: text throughout the protocol (ASCII straight from the input); another kind
+  // keeps its text form in `converted`.
+  std::string_view readKey(std::string& converted, std::size_t depth) {
+    const std::uint8_t b = *in_.take(1);
+    std::size_t n = 0;
+    if ((b & 0xe0) == 0xa0) {
+      n = b & 0x1f;
+    } else if (b >= 0xd9 && b <= 0xdb) {
+      n = in_.be(1 << (b - 0xd9));
+    } else {
+      Value key;
+      readFrom(b, key, depth);
+      converted = key.toString();
+      return converted;
+    }
+    const std::uint8_t* p = in_.take(n);
+    if (isAscii(p, n)) return {reinterpret_cast<const char*>(p), n};
+    converted = validUtf8(p, n);
+    return converted;
+  }
+};
+
 }  // namespace
 
 Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size,
                                       std::size_t& offset,
                                       const std::shared_ptr<const void>& owner) {
+  if (stack_.empty()) {
+    // The common case: the whole value is in hand. Otherwise it is decoded again below,
+    // keeping its containers between calls.
+    try {
+      DirectReader reader(data, size, offset, owner, hook_);
+      Value value;
+      reader.read(value, 0);
+      offset = reader.position();
+      return value;
+    } catch (const IncompleteDataError&) {
+    } catch (...) {
+      reset();
+      throw;
+    }
+  }
   Cursor in{data, size, offset};
   try {
     while (true) {
@@ -364,10 +529,7 @@ void IncrementalMsgpackDecoder::openContainer(bool isArray, std::size_t count,
   }
   if (stack_.empty()) {
     // The first container of a value: its input tells roughly how many more are coming.
-    arena_.reset();
-    if (bytesLeft >= kArenaThreshold) {
-      arena_ = DecodeArenaRef(new DecodeArena(std::min(bytesLeft * 2, kMaxArenaBlock)));
-    }
+    arena_ = arenaFor(bytesLeft);
   }
   Frame& frame = stack_.emplace_back();
   frame.remaining = count;

@@ -173,6 +173,58 @@ TEST(MsgpackDecode, TellsMalformedFromIncomplete) {
   EXPECT_THROW(decodeMsgpack(Bytes(std::vector<std::uint8_t>(100000, 0x91))), MsgpackFormatError);
 }
 
+// A value in hand is decoded in one go; a value cut into pieces is decoded piece by piece.
+// Both ways must give the same value and the same errors.
+TEST(MsgpackDecode, WholeAndPiecewiseDecodingAgree) {
+  auto piecewise = [](const std::vector<std::uint8_t>& wire) {
+    IncrementalMsgpackDecoder decoder;
+    std::vector<std::uint8_t> pending;
+    for (std::uint8_t byte : wire) {
+      pending.push_back(byte);
+      std::size_t offset = 0;
+      try {
+        Value v = decoder.next(pending.data(), pending.size(), offset, nullptr);
+        EXPECT_EQ(offset, pending.size());
+        return v;
+      } catch (const IncompleteDataError&) {
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(offset));
+      }
+    }
+    throw IncompleteDataError(1, 0);
+  };
+  struct Case {
+    std::string hex;
+    std::string text;
+  };
+  const Case cases[] = {
+      // A repeated key: the last value wins, in the first one's place.
+      {"83a16101a16202a16103", "{a: 3, b: 2}"},
+      // Keys of other kinds keep their text form.
+      {"8301c3c0c292010280", "{1: true, null: false, [1, 2]: {}}"},
+      // Non-UTF-8 keys and texts are mended.
+      {"81a2ff61a3e282ac", "{\xef\xbf\xbd" "a: \xe2\x82\xac}"},
+      {"92dc0003010203de0001a178c0", "[[1, 2, 3], {x: null}]"},
+  };
+  for (const auto& c : cases) {
+    auto wire = fromHex(c.hex);
+    EXPECT_EQ(decodeMsgpack(Bytes(wire)).toString(), c.text) << c.hex;
+    EXPECT_EQ(piecewise(wire).toString(), c.text) << c.hex;
+  }
+
+  // Nesting: a thousand containers are taken, one more is refused, both ways.
+  for (std::size_t depth : {std::size_t{1000}, std::size_t{1001}}) {
+    std::vector<std::uint8_t> wire(depth, 0x91);
+    wire.push_back(0xc0);
+    if (depth == 1000) {
+      EXPECT_NO_THROW(decodeMsgpack(Bytes(wire)));
+      EXPECT_NO_THROW(piecewise(wire));
+    } else {
+      EXPECT_THROW(decodeMsgpack(Bytes(wire)), MsgpackFormatError);
+      EXPECT_THROW(piecewise(wire), MsgpackFormatError);
+    }
+  }
+}
+
 TEST(MsgpackExt, EncodesTheExactPayloadTexts) {
   struct Case {
     Value value;
