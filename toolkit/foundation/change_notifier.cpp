@@ -4,7 +4,9 @@
 
 namespace ui {
 
-ChangeNotifier::~ChangeNotifier() { *alive_ = false; }
+ChangeNotifier::~ChangeNotifier() {
+  if (alive_) *alive_ = false;
+}
 
 Listenable::ListenerId ChangeNotifier::addListener(std::function<void()> listener) {
   ListenerId id = nextId_++;
@@ -42,6 +44,7 @@ void ChangeNotifier::dispose() {
 
 void ChangeNotifier::notifyListeners() {
   if (listeners_.empty()) return;
+  if (!alive_) alive_ = std::make_shared<bool>(true);
   std::shared_ptr<bool> alive = alive_;
   ++notifying_;
   const std::size_t count = listeners_.size();

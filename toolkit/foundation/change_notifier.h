@@ -46,8 +46,10 @@ class ChangeNotifier : public Listenable {
   ListenerId nextId_ = 1;
   int notifying_ = 0;
   bool needsCompaction_ = false;
-  // Lets notifyListeners notice that a listener destroyed this notifier.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Lets notifyListeners notice that a listener destroyed this notifier. Made by the first
+  // notification that reaches a listener: most notifiers (one per control of a page) never
+  // have one.
+  std::shared_ptr<bool> alive_;
 };
 
 // Holds one value and notifies when it is set to a different one.

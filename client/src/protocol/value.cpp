@@ -49,6 +49,19 @@ Bytes::Bytes(std::vector<std::uint8_t> data) {
 
 Bytes::Bytes(std::string_view data) : Bytes(std::vector<std::uint8_t>(data.begin(), data.end())) {}
 
+// ---- ValueBlock --------------------------------------------------------------------------
+
+ValueBlock* ValueBlock::create(std::size_t capacity) {
+  // The bytes follow the header, in one allocation.
+  void* raw = ::operator new(sizeof(ValueBlock) + capacity);
+  return new (raw) ValueBlock(static_cast<std::byte*>(raw) + sizeof(ValueBlock), capacity);
+}
+
+void ValueBlock::destroy() noexcept {
+  this->~ValueBlock();
+  ::operator delete(static_cast<void*>(this));
+}
+
 // ---- DateTime ----------------------------------------------------------------------------
 
 DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second,
@@ -386,7 +399,7 @@ void ValueMap::rebuildIndex() {
 }
 
 void ValueMap::compact() {
-  std::vector<Entry> kept;
+  decltype(entries_) kept;
   kept.reserve(size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (!dead_[i]) kept.push_back(std::move(entries_[i]));

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,117 @@ namespace zorv {
 class Control;  // defined by the control tree; held here opaquely
 class Value;
 class ValueMap;
-using ValueList = std::vector<Value>;
+
+// A block of memory that the containers of one decoded message are carved from, so that a
+// page of thousands of lists and maps costs a few allocations instead of one or two each.
+// Every allocator naming the block and every piece carved from it holds a reference; the
+// block is freed with the last. So a container kept from a message keeps that message's
+// block alive, and nothing else does.
+//
+// The count is a plain integer: a decoded message, with everything carved from its blocks,
+// belongs to one thread at a time.
+class ValueBlock {
+ public:
+  // A block with room for `capacity` bytes, holding one reference (the caller's).
+  static ValueBlock* create(std::size_t capacity);
+  ValueBlock(const ValueBlock&) = delete;
+  ValueBlock& operator=(const ValueBlock&) = delete;
+
+  void retain() noexcept { ++references_; }
+  void release() noexcept {
+    if (--references_ == 0) destroy();
+  }
+  std::size_t left() const { return static_cast<std::size_t>(end_ - next_); }
+  std::size_t capacity() const { return capacity_; }
+
+  // `n` bytes aligned to `alignment` (a power of two) with a reference taken, or nullptr when
+  // the block has no such room left.
+  void* take(std::size_t n, std::size_t alignment) noexcept {
+    auto at = reinterpret_cast<std::uintptr_t>(next_);
+    std::size_t pad = (alignment - (at & (alignment - 1))) & (alignment - 1);
+    if (pad + n > left()) return nullptr;
+    std::byte* p = next_ + pad;
+    next_ = p + n;
+    ++references_;
+    return p;
+  }
+  // Whether `p` was carved from this block. Pieces are given back with the block, never one
+  // by one: giving one back releases its reference.
+  bool holds(const void* p) const {
+    auto* b = static_cast<const std::byte*>(p);
+    return b >= begin_ && b < end_;
+  }
+
+ private:
+  ValueBlock(std::byte* begin, std::size_t capacity)
+      : begin_(begin), next_(begin), end_(begin + capacity), capacity_(capacity) {}
+  void destroy() noexcept;
+
+  std::byte* begin_;
+  std::byte* next_;
+  std::byte* end_;
+  std::size_t capacity_;
+  std::size_t references_ = 1;
+};
+
+// The allocator of lists and maps: from its block while the block has room, from the heap
+// otherwise (and always when it names no block). A copy of a container gets a heap allocator;
+// a moved container takes its allocator along.
+template <class T>
+class BlockAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  using is_always_equal = std::false_type;
+
+  BlockAllocator() noexcept = default;
+  explicit BlockAllocator(ValueBlock* block) noexcept : block_(block) {
+    if (block_) block_->retain();
+  }
+  BlockAllocator(const BlockAllocator& o) noexcept : BlockAllocator(o.block_) {}
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>& o) noexcept : BlockAllocator(o.block()) {}
+  BlockAllocator& operator=(const BlockAllocator& o) noexcept {
+    if (o.block_) o.block_->retain();
+    if (block_) block_->release();
+    block_ = o.block_;
+    return *this;
+  }
+  ~BlockAllocator() {
+    if (block_) block_->release();
+  }
+
+  ValueBlock* block() const { return block_; }
+
+  T* allocate(std::size_t n) {
+    if (block_) {
+      if (n <= SIZE_MAX / sizeof(T)) {
+        if (void* p = block_->take(n * sizeof(T), alignof(T))) return static_cast<T*>(p);
+      }
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (block_ && block_->holds(p)) {
+      block_->release();
+    } else {
+      std::allocator<T>().deallocate(p, n);
+    }
+  }
+  BlockAllocator select_on_container_copy_construction() const { return BlockAllocator(); }
+
+  template <class U>
+  bool operator==(const BlockAllocator<U>& o) const {
+    return block_ == o.block();
+  }
+
+ private:
+  ValueBlock* block_ = nullptr;
+};
+
+using ValueList = std::vector<Value, BlockAllocator<Value>>;
 using ListPtr = std::shared_ptr<ValueList>;
 using MapPtr = std::shared_ptr<ValueMap>;
 using ControlPtr = std::shared_ptr<Control>;
@@ -286,6 +397,8 @@ class ValueMap {
   using Entry = std::pair<std::string, Value>;
 
   ValueMap() = default;
+  // A map whose entries are carved from `block` while it has room.
+  explicit ValueMap(ValueBlock* block) : entries_(BlockAllocator<Entry>(block)) {}
   ValueMap(std::initializer_list<Entry> entries);
   ValueMap(const ValueMap& o);
   ValueMap& operator=(const ValueMap& o);
@@ -307,6 +420,15 @@ class ValueMap {
   Value& operator[](std::string_view key);
   // The same, telling whether the key is new (`fresh`); one lookup, for decoders.
   Value& slotFor(std::string_view key, bool& fresh);
+  // Appends `key` with a null value; the caller knows that the map does not hold it yet.
+  Value& appendNew(std::string_view key) {
+    if (!slots_.empty() || entries_.size() >= kLinearLimit) return (*this)[key];
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple());
+    if (deadCount_ != 0) dead_.push_back(false);
+    return entries_.back().second;
+  }
+  static constexpr std::size_t kLinearLimit = 16;
   // True when the key was there.
   bool remove(std::string_view key);
   // Like remove, but closes the gap at once (the others keep their order). Costs time in
@@ -366,10 +488,8 @@ class ValueMap {
   }
 
  private:
-  static constexpr std::size_t kLinearLimit = 16;
-
   // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
-  std::vector<Entry> entries_;
+  std::vector<Entry, BlockAllocator<Entry>> entries_;
   std::vector<bool> dead_;  // empty while nothing was removed
   std::size_t deadCount_ = 0;
   // Open addressing: slot = entry position + 1, 0 = empty. A slot of a removed entry stays

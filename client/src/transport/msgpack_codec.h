@@ -67,31 +67,8 @@ std::vector<std::uint8_t> encodeMsgpack(const Value& value);
 // kept between calls, so that bytes already decoded are never decoded again: when the input
 // ends inside a value, only the unfinished scalar, text, binary or extension at its end is
 // left for the caller to hand in again, together with what follows.
-class DecodeArena;
-
-// A counted reference to a DecodeArena. The count is a plain integer: a decoded value, with all
-// the containers placed in its blocks, belongs to the thread that decoded it.
-class DecodeArenaRef {
- public:
-  DecodeArenaRef() = default;
-  explicit DecodeArenaRef(DecodeArena* fresh);  // takes the first reference of a new arena
-  DecodeArenaRef(const DecodeArenaRef& o);
-  DecodeArenaRef(DecodeArenaRef&& o) noexcept : arena_(o.arena_) { o.arena_ = nullptr; }
-  DecodeArenaRef& operator=(DecodeArenaRef o) noexcept {
-    std::swap(arena_, o.arena_);
-    return *this;
-  }
-  ~DecodeArenaRef();
-
-  DecodeArena* operator->() const { return arena_; }
-  DecodeArena* get() const { return arena_; }
-  explicit operator bool() const { return arena_ != nullptr; }
-  bool operator==(const DecodeArenaRef& o) const { return arena_ == o.arena_; }
-  void reset() { *this = DecodeArenaRef(); }
-
- private:
-  DecodeArena* arena_ = nullptr;
-};
+// Where the lists and maps of a large value are carved from (see ValueBlock).
+using BlockRef = BlockAllocator<std::byte>;
 
 class IncrementalMsgpackDecoder {
  public:
@@ -107,7 +84,7 @@ class IncrementalMsgpackDecoder {
   bool inValue() const { return !stack_.empty(); }
   void reset() {
     stack_.clear();
-    arena_.reset();
+    blocks_ = {};
   }
 
  private:
@@ -123,10 +100,7 @@ class IncrementalMsgpackDecoder {
   // Where the lists and maps of a large value are placed: one block for many containers
   // instead of an allocation each. Null for small values, and between values, so that the
   // decoder never keeps a finished message's block alive.
-  DecodeArenaRef arena_;
-
-  ListPtr newList();
-  MapPtr newMap();
+  BlockRef blocks_;
 
   // Opens a container of `count` elements whose elements start `bytesLeft` bytes before the
   // end of the input in hand.

@@ -103,47 +103,6 @@ struct Cursor {
 
 }  // namespace
 
-// A bump allocator for the shared lists and maps of one value: each container (with its
-// reference counts) takes a slice of a block, and the block is freed when the last container
-// placed in it is. The containers' elements stay on the heap, so a map or list can still
-// grow, be moved out or outlive its siblings like any other.
-class DecodeArena {
- public:
-  explicit DecodeArena(std::size_t capacity)
-      : bytes_(new std::byte[capacity]),
-        next_(bytes_.get()),
-        left_(capacity),
-        capacity_(capacity) {}
-
-  std::size_t left() const { return left_; }
-  std::size_t references = 1;
-  std::size_t capacity() const { return capacity_; }
-
-  void* take(std::size_t n, std::size_t alignment) {
-    void* p = next_;
-    if (!std::align(alignment, n, p, left_)) throw std::bad_alloc();
-    next_ = static_cast<std::byte*>(p) + n;
-    left_ -= n;
-    return p;
-  }
-
- private:
-  std::unique_ptr<std::byte[]> bytes_;
-  std::byte* next_;
-  std::size_t left_;
-  std::size_t capacity_;
-};
-
-DecodeArenaRef::DecodeArenaRef(DecodeArena* fresh) : arena_(fresh) {}
-
-DecodeArenaRef::DecodeArenaRef(const DecodeArenaRef& o) : arena_(o.arena_) {
-  if (arena_) ++arena_->references;
-}
-
-DecodeArenaRef::~DecodeArenaRef() {
-  if (arena_ && --arena_->references == 0) delete arena_;
-}
-
 namespace {
 
 // Values below this size are decoded with plain allocations: a block would cost more than it
@@ -151,72 +110,69 @@ namespace {
 constexpr std::size_t kArenaThreshold = 2048;
 // Below the size that malloc maps and unmaps on its own, which would fault every page in anew.
 constexpr std::size_t kMaxArenaBlock = 64u << 10;
-// Enough for any container with its shared state; a block with less left is replaced.
-constexpr std::size_t kArenaSlot = 256;
+// Decoded containers take several times the bytes of their encoding (a map entry of a few
+// bytes becomes a key and a value of 72): the first block's size per byte of input.
+constexpr std::size_t kBlockBytesPerInputByte = 8;
+// A container whose room and shared state take more than this share of a block goes to the
+// heap rather than into a fresh block.
+constexpr std::size_t kLargeShare = 4;
 
-// Copies of the allocator are plain pointers. What keeps a block alive is its count: one per
-// container's shared state placed in it (taken when the slice is handed out, given back when
-// the shared state is freed) and one held by the decoder while the block takes new slices.
-// Slices are given back with the block, never one by one.
-template <class T>
-struct ArenaAllocator {
-  using value_type = T;
-  DecodeArena* arena;
-
-  explicit ArenaAllocator(DecodeArena* a) : arena(a) {}
-  template <class U>
-  ArenaAllocator(const ArenaAllocator<U>& o) : arena(o.arena) {}
-
-  T* allocate(std::size_t n) {
-    T* p = static_cast<T*>(arena->take(n * sizeof(T), alignof(T)));
-    ++arena->references;
-    return p;
-  }
-  void deallocate(T*, std::size_t) noexcept {
-    if (--arena->references == 0) delete arena;
-  }
-  template <class U>
-  bool operator==(const ArenaAllocator<U>& o) const {
-    return arena == o.arena;
-  }
-};
-
-static_assert(sizeof(ValueMap) + 64 <= kArenaSlot && sizeof(ValueList) + 64 <= kArenaSlot);
-
-}  // namespace
-
-namespace {
-
-// The block that the next container goes into, replaced by a fresh one when too little is left.
-DecodeArena* roomyArena(DecodeArenaRef& arena) {
-  if (arena->left() < kArenaSlot) {
-    arena = DecodeArenaRef(new DecodeArena(std::min(arena->capacity() * 2, kMaxArenaBlock)));
-  }
-  return arena.get();
+BlockRef freshBlock(std::size_t capacity) {
+  ValueBlock* block = ValueBlock::create(capacity);
+  BlockRef ref(block);
+  block->release();  // the reference of create(), now held by `ref`
+  return ref;
 }
 
-ListPtr newListIn(DecodeArenaRef& arena) {
-  if (!arena) return std::make_shared<ValueList>();
-  return std::allocate_shared<ValueList>(ArenaAllocator<ValueList>(roomyArena(arena)));
+// Makes sure that a container of `bytes` (its shared state and its first room) fits into the
+// current block, starting a fresh block when it does not and the container is not large.
+void makeRoom(BlockRef& blocks, std::size_t bytes) {
+  ValueBlock* block = blocks.block();
+  if (bytes <= block->left()) return;
+  if (bytes > kMaxArenaBlock / kLargeShare) return;
+  blocks = freshBlock(std::min(block->capacity() * 2, kMaxArenaBlock));
 }
 
-MapPtr newMapIn(DecodeArenaRef& arena) {
-  if (!arena) return std::make_shared<ValueMap>();
-  return std::allocate_shared<ValueMap>(ArenaAllocator<ValueMap>(roomyArena(arena)));
+// What a list's or map's shared state takes besides its elements.
+constexpr std::size_t kSharedState = 96;
+
+ListPtr newListIn(BlockRef& blocks, std::size_t room) {
+  if (!blocks.block()) {
+    auto list = std::make_shared<ValueList>();
+    list->reserve(room);
+    return list;
+  }
+  makeRoom(blocks, kSharedState + room * sizeof(Value));
+  ValueBlock* block = blocks.block();
+  auto list = std::allocate_shared<ValueList>(BlockAllocator<ValueList>(block),
+                                              BlockAllocator<Value>(block));
+  list->reserve(room);
+  return list;
 }
 
-// A block for the containers of a value whose first container starts `bytesLeft` bytes before
-// the end of the input in hand; none for a small value.
-DecodeArenaRef arenaFor(std::size_t bytesLeft) {
+MapPtr newMapIn(BlockRef& blocks, std::size_t room) {
+  if (!blocks.block()) {
+    auto map = std::make_shared<ValueMap>();
+    map->reserve(room);
+    return map;
+  }
+  makeRoom(blocks, kSharedState + room * sizeof(ValueMap::Entry));
+  ValueBlock* block = blocks.block();
+  auto map = std::allocate_shared<ValueMap>(BlockAllocator<ValueMap>(block), block);
+  map->reserve(room);
+  return map;
+}
+
+// The blocks for the containers of a value whose first container starts `bytesLeft` bytes
+// before the end of the input in hand; none for a small value.
+BlockRef blocksFor(std::size_t bytesLeft) {
   if (bytesLeft < kArenaThreshold) return {};
-  return DecodeArenaRef(new DecodeArena(std::min(bytesLeft * 2, kMaxArenaBlock)));
+  return freshBlock(std::min(bytesLeft * kBlockBytesPerInputByte, kMaxArenaBlock));
 }
 
 }  // namespace
 
-ListPtr IncrementalMsgpackDecoder::newList() { return newListIn(arena_); }
 
-MapPtr IncrementalMsgpackDecoder::newMap() { return newMapIn(arena_); }
 
 namespace {
 
@@ -345,7 +301,7 @@ class DirectReader {
   Cursor in_;
   const std::shared_ptr<const void>& owner_;
   const ZorvMsgpackDecoder& hook_;
-  DecodeArenaRef arena_;
+  BlockRef blocks_;
   // Bytes that the elements still to come of the open containers need at least; counted for
   // containers whose header is trusted only as far as the bytes can back it.
   std::size_t claimed_ = 0;
@@ -382,7 +338,7 @@ class DirectReader {
   std::size_t open(std::size_t count, bool isArray, std::size_t depth, std::size_t& claim) {
     if (depth >= kMaxDepth) throw MsgpackFormatError("MessagePack value nested too deeply");
     const std::size_t bytesLeft = in_.size - in_.pos;
-    if (depth == 0) arena_ = arenaFor(bytesLeft);
+    if (depth == 0) blocks_ = blocksFor(bytesLeft);
     claim = 0;
     if (count <= kTrustedCount) return count;
     std::size_t backed = bytesLeft > claimed_ ? bytesLeft - claimed_ : 0;
@@ -394,13 +350,12 @@ class DirectReader {
 
   void list(Value& out, std::size_t count, std::size_t depth) {
     if (count == 0) {
-      out = Value(newListIn(arena_));
+      out = Value(newListIn(blocks_, 0));
       return;
     }
     std::size_t claim = 0;
     std::size_t room = open(count, true, depth, claim);
-    ListPtr list = newListIn(arena_);
-    list->reserve(room);
+    ListPtr list = newListIn(blocks_, room);
     for (std::size_t i = 0; i < count; ++i) {
       read(list->emplace_back(), depth + 1);
     }
@@ -410,25 +365,38 @@ class DirectReader {
 
   void map(Value& out, std::size_t count, std::size_t depth) {
     if (count == 0) {
-      out = Value(newMapIn(arena_));
+      out = Value(newMapIn(blocks_, 0));
       return;
     }
     std::size_t claim = 0;
     std::size_t room = open(count, false, depth, claim);
-    MapPtr map = newMapIn(arena_);
-    map->reserve(room);
+    MapPtr map = newMapIn(blocks_, room);
     std::string converted;
+    // Keys seen so far, by length and first byte: a key whose bit is clear is new, and is
+    // appended without looking through the others (a small map's keys rarely share bits).
+    std::uint64_t seen = 0;
+    const bool small = count <= ValueMap::kLinearLimit;
     for (std::size_t i = 0; i < count; ++i) {
       std::string_view key = readKey(converted, depth + 1);
       bool fresh = false;
-      Value& slot = map->slotFor(key, fresh);
+      Value* slot = nullptr;
+      if (small) {
+        const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
+        const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + first) & 63);
+        if ((seen & bit) == 0) {
+          seen |= bit;
+          fresh = true;
+          slot = &map->appendNew(key);
+        }
+      }
+      if (!slot) slot = &map->slotFor(key, fresh);
       if (fresh) {
-        read(slot, depth + 1);
+        read(*slot, depth + 1);
       } else {
         // A repeated key: the last value wins, in the first one's place.
         Value value;
         read(value, depth + 1);
-        slot = std::move(value);
+        *slot = std::move(value);
       }
     }
     claimed_ -= claim;
@@ -502,7 +470,7 @@ Value IncrementalMsgpackDecoder::next(const std::uint8_t* data, std::size_t size
           offset = in.pos;
           continue;
         }
-        value = item == Item::array ? Value(newList()) : Value(newMap());
+        value = item == Item::array ? Value(newListIn(blocks_, 0)) : Value(newMapIn(blocks_, 0));
       }
       offset = in.pos;
       if (settle(value)) return value;
@@ -529,16 +497,14 @@ void IncrementalMsgpackDecoder::openContainer(bool isArray, std::size_t count,
   }
   if (stack_.empty()) {
     // The first container of a value: its input tells roughly how many more are coming.
-    arena_ = arenaFor(bytesLeft);
+    blocks_ = blocksFor(bytesLeft);
   }
   Frame& frame = stack_.emplace_back();
   frame.remaining = count;
   if (isArray) {
-    frame.list = newList();
-    frame.list->reserve(room);
+    frame.list = newListIn(blocks_, room);
   } else {
-    frame.map = newMap();
-    frame.map->reserve(room);
+    frame.map = newMapIn(blocks_, room);
   }
 }
 
@@ -560,7 +526,7 @@ bool IncrementalMsgpackDecoder::settle(Value& value) {
     value = f.list ? Value(std::move(f.list)) : Value(std::move(f.map));
     stack_.pop_back();
   }
-  arena_.reset();
+  blocks_ = {};
   return true;
 }
 

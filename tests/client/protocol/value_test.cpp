@@ -71,6 +71,48 @@ TEST(ValueMap, EraseIfDropsTheChosenKeysInOnePassAndKeepsTheRest) {
 
 // Every kind survives copies and moves with its payload, and a value given another payload
 // lets go of the one it held.
+// Lists and maps carved from a block: the pieces come from the block while it has room and
+// from the heap after; copies go to the heap, moves keep their pieces, and the block lives as
+// long as the last piece or allocator naming it (the sanitized build checks that it is
+// neither freed early nor kept).
+TEST(ValueBlock, ContainersTakeTheirRoomFromTheBlockAndKeepItAlive) {
+  ValueBlock* block = ValueBlock::create(1024);
+  ValueList list{BlockAllocator<Value>(block)};
+  list.reserve(8);
+  ValueMap map(block);
+  map.reserve(4);
+  map.set("a", Value(1));
+  map.set("b", Value("two"));
+  const std::size_t left = block->left();
+  block->release();  // the containers hold it from here on
+
+  for (int i = 0; i < 8; ++i) list.emplace_back(i);
+  EXPECT_TRUE(block->holds(list.data()));
+  EXPECT_LT(left, 1024u - 8 * sizeof(Value));
+
+  ValueList copy = list;
+  EXPECT_FALSE(block->holds(copy.data()));
+  EXPECT_EQ(copy.size(), 8u);
+
+  const Value* before = list.data();
+  ValueList moved = std::move(list);
+  EXPECT_EQ(moved.data(), before);
+
+  // Growing past the block's room goes to the heap.
+  for (int i = 0; i < 100; ++i) moved.emplace_back(i);
+  EXPECT_FALSE(block->holds(moved.data()));
+  EXPECT_EQ(moved[107].asInt(), 99);
+
+  // A map moved out of its holder keeps its entries readable after everything else is gone.
+  ValueMap kept = std::move(map);
+  copy.clear();
+  moved = ValueList();
+  list = ValueList();
+  EXPECT_EQ(kept.get("b").asString(), "two");
+  kept.set("c", Value(3.5));
+  EXPECT_EQ(Value(std::make_shared<ValueMap>(kept)).toString(), "{a: 1, b: two, c: 3.5}");
+}
+
 TEST(Value, CopiesAndMovesKeepEveryKindAndReleaseWhatTheyReplace) {
   auto list = std::make_shared<ValueList>(ValueList{Value(1)});
   auto map = std::make_shared<ValueMap>(ValueMap{{"a", Value(2)}});
