@@ -118,8 +118,7 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   if (backend) backend->controlIndex().set(control->id_, control);
   // Nested maps become controls in place, with this one as their parent.
   control->properties_->forEachValue([&](Value& value) {
-    if (isContainer(value))
-      value = transformIfControl(std::move(value), control, backend, depth + 1);
+    if (isContainer(value)) transformOwned(value, control, backend, depth + 1);
   });
   if (control->isComponent()) control->notifyParent_ = true;
   return control;
@@ -127,32 +126,38 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
 
 Value Control::transformIfControl(Value&& value, const ControlPtr& parent,
                                   const std::shared_ptr<ControlBackend>& backend, int depth) {
-  if (const MapPtr* map = value.ifMap()) {
-    if (map->use_count() != 1) {
-      return transformIfControl(std::as_const(value), parent, backend, depth);
-    }
-    MapPtr owned = *map;
-    value = Value();
-    if (owned->contains("_c")) return Value(fromMap(std::move(owned), backend, parent, depth));
-    refuseDepth(depth);
-    owned->forEachValue([&](Value& item) {
-      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
-    });
-    return Value(std::move(owned));
-  }
-  if (const ListPtr* list = value.ifList()) {
-    if (list->use_count() != 1) {
-      return transformIfControl(std::as_const(value), parent, backend, depth);
-    }
-    refuseDepth(depth);
-    ListPtr owned = *list;
-    value = Value();
-    for (Value& item : *owned) {
-      if (isContainer(item)) item = transformIfControl(std::move(item), parent, backend, depth + 1);
-    }
-    return Value(std::move(owned));
-  }
+  transformOwned(value, parent, backend, depth);
   return std::move(value);
+}
+
+void Control::transformOwned(Value& value, const ControlPtr& parent,
+                             const std::shared_ptr<ControlBackend>& backend, int depth) {
+  if (auto* map = const_cast<MapPtr*>(value.ifMap())) {
+    if (map->use_count() != 1) {
+      value = transformIfControl(std::as_const(value), parent, backend, depth);
+      return;
+    }
+    if ((*map)->contains("_c")) {
+      MapPtr owned = std::move(*map);
+      value = Value(fromMap(std::move(owned), backend, parent, depth));
+      return;
+    }
+    refuseDepth(depth);
+    (*map)->forEachValue([&](Value& item) {
+      if (isContainer(item)) transformOwned(item, parent, backend, depth + 1);
+    });
+    return;
+  }
+  if (auto* list = const_cast<ListPtr*>(value.ifList())) {
+    if (list->use_count() != 1) {
+      value = transformIfControl(std::as_const(value), parent, backend, depth);
+      return;
+    }
+    refuseDepth(depth);
+    for (Value& item : **list) {
+      if (isContainer(item)) transformOwned(item, parent, backend, depth + 1);
+    }
+  }
 }
 
 Value Control::transformIfControl(const Value& value, const ControlPtr& parent,

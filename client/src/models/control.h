@@ -194,6 +194,9 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   // place; anything shared is copied like above.
   static Value transformIfControl(Value&& value, const std::shared_ptr<Control>& parent,
                                   const std::shared_ptr<ControlBackend>& backend, int depth);
+  // The same, changing `value` itself (which the caller gives up) instead of making a new one.
+  static void transformOwned(Value& value, const std::shared_ptr<Control>& parent,
+                             const std::shared_ptr<ControlBackend>& backend, int depth);
   static void refuseDepth(int depth);
 
   std::int64_t id_;

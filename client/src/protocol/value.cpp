@@ -352,6 +352,15 @@ namespace {
 std::size_t hashKey(std::string_view key) {
   return std::hash<std::string_view>{}(key);
 }
+
+// Property names are short: comparing them in place beats a call to memcmp.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
@@ -363,7 +372,7 @@ std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const std::string& k = entries_[i].first;
       if (k.size() != n || (n && k[0] != first)) continue;
-      if (std::memcmp(k.data(), key.data(), n) == 0 && (deadCount_ == 0 || !dead_[i])) {
+      if (sameBytes(k.data(), key.data(), n) && (deadCount_ == 0 || !dead_[i])) {
         return static_cast<std::ptrdiff_t>(i);
       }
     }

@@ -306,9 +306,16 @@ class DirectReader {
   // containers whose header is trusted only as far as the bytes can back it.
   std::size_t claimed_ = 0;
 
+  // Puts `v` into `out`, which is null: built in place rather than assigned, which would first
+  // look at what `out` held.
+  static void place(Value& out, Value&& v) {
+    out.~Value();
+    new (&out) Value(std::move(v));
+  }
+
   void readFrom(std::uint8_t b, Value& out, std::size_t depth) {
     if (b <= 0x7f) {
-      out = Value(static_cast<std::int64_t>(b));
+      place(out, Value(static_cast<std::int64_t>(b)));
     } else if ((b & 0xe0) == 0xa0) {
       text(out, b & 0x1f);
     } else if ((b & 0xf0) == 0x80) {
@@ -320,7 +327,7 @@ class DirectReader {
       std::size_t length = 0;
       Value v = readItem(b, in_, item, length, owner_, hook_);
       switch (item) {
-        case Item::scalar: out = std::move(v); break;
+        case Item::scalar: place(out, std::move(v)); break;
         case Item::string: text(out, length); break;
         case Item::array: list(out, length, depth); break;
         case Item::map: map(out, length, depth); break;
@@ -330,7 +337,7 @@ class DirectReader {
 
   void text(Value& out, std::size_t n) {
     const std::uint8_t* p = in_.take(n);
-    out = textValue(p, n);
+    place(out, textValue(p, n));
   }
 
   // How many elements to make room for at once, and the bytes this container claims of what
@@ -350,7 +357,7 @@ class DirectReader {
 
   void list(Value& out, std::size_t count, std::size_t depth) {
     if (count == 0) {
-      out = Value(newListIn(blocks_, 0));
+      place(out, Value(newListIn(blocks_, 0)));
       return;
     }
     std::size_t claim = 0;
@@ -360,12 +367,12 @@ class DirectReader {
       read(list->emplace_back(), depth + 1);
     }
     claimed_ -= claim;
-    out = Value(std::move(list));
+    place(out, Value(std::move(list)));
   }
 
   void map(Value& out, std::size_t count, std::size_t depth) {
     if (count == 0) {
-      out = Value(newMapIn(blocks_, 0));
+      place(out, Value(newMapIn(blocks_, 0)));
       return;
     }
     std::size_t claim = 0;
@@ -400,7 +407,7 @@ class DirectReader {
       }
     }
     claimed_ -= claim;
-    out = Value(std::move(map));
+    place(out, Value(std::move(map)));
   }
 
   // A map key: text throughout the protocol (ASCII straight from the input); another kind
