@@ -6,7 +6,7 @@
 // plus msgpack-cxx's unpacker for reference, the heap allocations of one decoded page (a
 // counting allocator) and the page faults per decoded page (fresh memory that the allocator
 // takes from the system and gives back costs more than the allocations themselves). Times are
-// CPU times, each the best of several rounds: the machine is shared.
+// CPU times, each the best of several rounds taken in turns: the machine is shared.
 //
 //   bench_page_decode [rounds]
 //   bench_page_decode rounds controls|values   (one path alone, for a profiler)
@@ -241,16 +241,21 @@ void run(int rows, int rounds) {
     (void)oh;
   };
 
-  double tControls = bestOf(rounds, reps, controls);
-  double tValues = bestOf(rounds, reps, values);
-  double tCxx = bestOf(rounds, reps, cxx);
-
   std::string path =
       (std::filesystem::temp_directory_path() / ("page_" + std::to_string(rows) + ".msgpack"))
           .string();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(wire.data()), static_cast<std::streamsize>(wire.size()));
+  // The paths take turns, round by round, and Python runs before and after them: a machine
+  // that slows down for a while slows all of them, not whichever ran at the time.
   double python = pythonMBps(path, wire.size(), rounds, reps);
+  double tControls = 1e9, tValues = 1e9, tCxx = 1e9;
+  for (int r = 0; r < rounds; ++r) {
+    tControls = std::min(tControls, bestOf(1, reps, controls));
+    tValues = std::min(tValues, bestOf(1, reps, values));
+    tCxx = std::min(tCxx, bestOf(1, reps, cxx));
+  }
+  python = std::max(python, pythonMBps(path, wire.size(), rounds, reps));
   std::filesystem::remove(path);
 
   std::size_t allocControls = countAllocations(controls);
