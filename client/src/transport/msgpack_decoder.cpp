@@ -57,16 +57,25 @@ std::string validUtf8(const std::uint8_t* p, std::size_t n) {
 }
 
 bool isAscii(const std::uint8_t* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ULL) return false;
+  // Whole words at a time; the last, partial word is read overlapping the one before.
+  if (n >= 8) {
+    std::uint64_t bits = 0, word;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      bits |= word;
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    return ((bits | word) & 0x8080808080808080ULL) == 0;
   }
-  for (; i < n; ++i) {
-    if (p[i] & 0x80) return false;
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    return ((head | tail) & 0x80808080u) == 0;
   }
-  return true;
+  std::uint8_t bits = 0;
+  for (std::size_t i = 0; i < n; ++i) bits |= p[i];
+  return (bits & 0x80) == 0;
 }
 
 // ASCII is taken as is; other text is checked, and broken sequences become U+FFFD rather
