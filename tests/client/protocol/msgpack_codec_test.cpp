@@ -225,6 +225,22 @@ TEST(MsgpackDecode, WholeAndPiecewiseDecodingAgree) {
   }
 }
 
+// Texts of plain ASCII are taken as they are; one byte above ASCII anywhere, at any length,
+// sends the text through the UTF-8 check (here a stray continuation byte, which is mended).
+TEST(MsgpackDecode, AByteAboveAsciiAnywhereInATextIsChecked) {
+  for (std::size_t n = 1; n <= 20; ++n) {
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string text(n, 'a');
+      text[at] = '\x80';
+      const std::string bytes = static_cast<char>(0xa0 | n) + text;
+      const std::vector<std::uint8_t> wire(bytes.begin(), bytes.end());
+      std::string want(n, 'a');
+      want.replace(at, 1, "\xef\xbf\xbd");
+      EXPECT_EQ(decodeMsgpack(Bytes(wire)).asString(), want) << n << " " << at;
+    }
+  }
+}
+
 TEST(MsgpackExt, EncodesTheExactPayloadTexts) {
   struct Case {
     Value value;
