@@ -12,8 +12,11 @@ namespace {
 constexpr std::size_t kMinCapacity = 16;
 
 std::size_t hashId(std::int64_t id) {
-  // Ids are mostly consecutive: a multiplicative hash spreads them over the whole table.
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9e3779b97f4a7c15ULL) >> 32);
+  // The program numbers its controls one after another, and a page registers them in that
+  // order: consecutive ids go to consecutive slots, so registering and releasing a page walks
+  // the table instead of jumping about it. The high bits are folded in for ids far apart.
+  auto u = static_cast<std::uint64_t>(id);
+  return static_cast<std::size_t>(u ^ (u >> 20) ^ (u >> 40));
 }
 
 }  // namespace
