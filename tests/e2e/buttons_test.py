@@ -24,7 +24,7 @@ def main(page):
 
     def log(name):
         def handler(e):
-            print("event", name, e.name, flush=True)
+            print("event %s %s" % (name, e.name), flush=True)
         return handler
 
     def button(name, **kw):

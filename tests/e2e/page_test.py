@@ -24,7 +24,7 @@ def main(page):
     box = zorv.Container(width=240, height=120, bgcolor="#ff0000", content=caption)
 
     def clicked(e):
-        print("program got click on", e.control.uid if hasattr(e.control, "uid") else "box",
+        print("program got click on %s" % (e.control.uid if hasattr(e.control, "uid") else "box"),
               flush=True)
         caption.value = "Clicked, thank you"
         box.bgcolor = "#0000ff"

@@ -29,7 +29,9 @@ def main(page):
     window = page.window
     window.width, window.height, window.left, window.top = 640, 400, 30, 50
     window.prevent_close = True
-    page.on_window_event = lambda e: print("window event", e.data["type"], flush=True)
+    # One text per line: the shell writes its debug lines into the same output, and would
+    # land between the pieces of a print of several arguments.
+    page.on_window_event = lambda e: print("window event " + e.data["type"], flush=True)
     page.add(zorv.Text(value="services"))
     page.update()
 
@@ -38,7 +40,8 @@ def main(page):
         print("clipboard set", flush=True)
         while (window.width, window.height, window.left, window.top) != (640, 400, 30, 50):
             await asyncio.sleep(0.1)
-        print("window reads", window.width, window.height, window.left, window.top, flush=True)
+        print("window reads %s %s %s %s" % (window.width, window.height, window.left, window.top),
+              flush=True)
 
     page.run_task(later())
 
