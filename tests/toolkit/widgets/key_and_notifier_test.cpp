@@ -47,6 +47,26 @@ TEST(ChangeNotifierTest, ListenersMayRemoveThemselvesAndOthersWhileBeingNotified
   EXPECT_EQ(calls, (std::vector<std::string>{"third", "added"}));
 }
 
+// A listener may destroy the notifier it listens to, on its first notification as on later
+// ones: the listeners after it are not called, and nothing of the notifier is touched again.
+TEST(ChangeNotifierTest, AListenerMayDestroyItsNotifier) {
+  for (int earlier : {0, 2}) {
+    auto* n = new ValueNotifier<int>(0);
+    int before = 0, after = 0;
+    n->addListener([&] { ++before; });
+    n->addListener([&] {
+      if (n->value() == earlier + 1) {
+        delete n;
+        n = nullptr;
+      }
+    });
+    n->addListener([&] { ++after; });
+    for (int v = 1; n != nullptr; ++v) n->setValue(v);
+    EXPECT_EQ(before, earlier + 1);
+    EXPECT_EQ(after, earlier);
+  }
+}
+
 TEST(ChangeNotifierTest, ARegistrationRemovesItsListenerWhenDestroyed) {
   ValueNotifier<int> n(0);
   int calls = 0;
