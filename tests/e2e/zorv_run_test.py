@@ -183,15 +183,16 @@ class ZorvRunTest(unittest.TestCase):
         client.close()
         program.wait_output("Reloading: counter.py changed")
 
-        # ...and a client that reconnects registers with the new program.
+        # ...and a client that reconnects registers with the new program. A client that comes
+        # while the old program is still on its way out may reach it once more: it tries again.
         def registered_again():
             try:
                 again = connect(socket_path)
                 page = register(again)
                 again.close()
-                return page
             except (AssertionError, OSError):
                 return None
+            return page if page.get("title") != "Counter v1" else None
         page = wait_for(registered_again, "registration with the reloaded program")
         self.assertEqual(page["title"], "Counter v2")
         self.assertEqual(controls_of(page)[1]["content"], "Add v2")
