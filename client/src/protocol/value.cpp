@@ -460,15 +460,7 @@ Value& ValueMap::slotFor(std::string_view key, bool& fresh) {
   fresh = false;
   if (Value* v = find(key)) return *v;
   fresh = true;
-  if (slots_.empty() && entries_.size() < kLinearLimit) {
-    // Stays small: no index to keep up.
-    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                          std::forward_as_tuple());
-    if (deadCount_ != 0) dead_.push_back(false);
-  } else {
-    set(std::string(key), Value());
-  }
-  return entries_.back().second;
+  return appendNew(key);
 }
 
 bool ValueMap::remove(std::string_view key) {

@@ -422,10 +422,13 @@ class ValueMap {
   Value& slotFor(std::string_view key, bool& fresh);
   // Appends `key` with a null value; the caller knows that the map does not hold it yet.
   Value& appendNew(std::string_view key) {
-    if (!slots_.empty() || entries_.size() >= kLinearLimit) return (*this)[key];
-    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                          std::forward_as_tuple());
-    if (deadCount_ != 0) dead_.push_back(false);
+    if (!slots_.empty() || entries_.size() >= kLinearLimit) {
+      set(std::string(key), Value());  // keeps the index up
+    } else {
+      entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                            std::forward_as_tuple());
+      if (deadCount_ != 0) dead_.push_back(false);
+    }
     return entries_.back().second;
   }
   static constexpr std::size_t kLinearLimit = 16;

@@ -110,10 +110,6 @@ struct Cursor {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // Values below this size are decoded with plain allocations: a block would cost more than it
 // saves, and a long-lived map of a small message would keep a whole block alive.
 constexpr std::size_t kArenaThreshold = 2048;
@@ -178,12 +174,6 @@ BlockRef blocksFor(std::size_t bytesLeft) {
   if (bytesLeft < kArenaThreshold) return {};
   return freshBlock(std::min(bytesLeft * kBlockBytesPerInputByte, kMaxArenaBlock));
 }
-
-}  // namespace
-
-
-
-namespace {
 
 enum class Item { scalar, string, array, map };
 
