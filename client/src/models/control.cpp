@@ -1,6 +1,13 @@
 #include "client/src/models/control.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 #include <utility>
 
 #include "client/src/models/weak_value_map.h"
@@ -32,6 +39,102 @@ bool isContainer(const Value& v) {
 std::string label(const Control& c) {
   return c.type() + "(" + std::to_string(c.id()) + ")";
 }
+
+// Controls come and go a page at a time, a thousand at once, and each is one allocation too
+// large for malloc's fast bins: freeing a page coalesces chunks that the next page splits
+// again. Their memory goes to a free list of this thread instead, up to a bound, and the next
+// page takes it from there. Every allocation through here has the size of a control with its
+// shared state (there is one such type), so the list holds one size.
+//
+// The list is plain data, never destroyed: a control released after this thread's exit
+// handlers have emptied it (one held by a static, say) goes straight back to the heap.
+struct ControlSlots {
+  struct Slot {
+    Slot* next;
+  };
+  // A page of 16,000 controls (about 4 MB) is kept for the next one; a release beyond that
+  // goes back to the heap.
+  static constexpr std::size_t kKept = 16384;
+  Slot* head;
+  std::size_t count;
+  std::size_t size;
+  bool closed;
+
+  void* take(std::size_t n) {
+    if (!head || n != size) return ::operator new(n);
+    Slot* slot = head;
+    head = slot->next;
+    --count;
+    unpoison(slot, n);
+    return slot;
+  }
+  // Under AddressSanitizer a kept slot is poisoned past its link, so that a control used
+  // after its release is still caught.
+  static void poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) + sizeof(Slot), n - sizeof(Slot));
+#endif
+  }
+  static void unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+  }
+  void give(void* p, std::size_t n) noexcept;
+  void drain() noexcept {
+    closed = true;
+    while (head) {
+      Slot* next = head->next;
+      unpoison(head, size);
+      ::operator delete(head);
+      head = next;
+    }
+    count = 0;
+  }
+};
+static_assert(std::is_trivially_destructible_v<ControlSlots>);
+thread_local ControlSlots tControlSlots{};
+
+// Empties this thread's list when the thread ends.
+struct ControlSlotsDrain {
+  ~ControlSlotsDrain() { tControlSlots.drain(); }
+};
+
+void ControlSlots::give(void* p, std::size_t n) noexcept {
+  if (closed || count >= kKept || (size != 0 && n != size)) {
+    ::operator delete(p);
+    return;
+  }
+  if (size == 0) {
+    thread_local ControlSlotsDrain drain;  // made with the first kept slot
+    (void)drain;
+    size = n;
+  }
+  head = new (p) Slot{head};
+  poison(p, n);
+  ++count;
+}
+
+template <class T>
+struct ControlAllocator {
+  using value_type = T;
+  ControlAllocator() = default;
+  template <class U>
+  ControlAllocator(const ControlAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    static_assert(sizeof(T) >= sizeof(void*) && alignof(T) <= alignof(std::max_align_t));
+    if (n != 1) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(tControlSlots.take(sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n != 1) return std::allocator<T>().deallocate(p, n);
+    tControlSlots.give(p, sizeof(T));
+  }
+  template <class U>
+  bool operator==(const ControlAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -78,8 +181,9 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   const Value& idValue = map.get("_i");
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
-  auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->asString(),
-                                           backend, parent, depth);
+  auto control =
+      std::allocate_shared<Control>(ControlAllocator<Control>(), Passkey(), idValue.asInt(),
+                                    typeValue->asString(), backend, parent, depth);
   control->properties_ = std::make_shared<ValueMap>();
   control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
@@ -111,8 +215,9 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   const Value& idValue = map->get("_i");
   if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
 
-  auto control = std::make_shared<Control>(Passkey(), idValue.asInt(), typeValue->takeString(),
-                                           backend, parent, depth);
+  auto control =
+      std::allocate_shared<Control>(ControlAllocator<Control>(), Passkey(), idValue.asInt(),
+                                    typeValue->takeString(), backend, parent, depth);
   map->eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; });
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "client/src/models/weak_value_map.h"
@@ -249,6 +251,38 @@ TEST_F(ControlTest, WeakIndexFindsEveryLiveIdThroughGrowthAndScatteredReleases) 
     auto it = live.find(id);
     EXPECT_EQ(index.get(id), it == live.end() ? nullptr : it->second) << id;
   }
+}
+
+// A released control's memory is kept by the releasing thread for the next control made
+// there. Controls may outlive the thread that made them and be released elsewhere.
+TEST_F(ControlTest, ControlMemoryIsReusedAndControlsOutliveTheirThread) {
+  auto text = [](std::int64_t id) {
+    return ValueMap{{"_c", "Text"}, {"_i", id}, {"value", "row " + std::to_string(id)}};
+  };
+  std::vector<ControlPtr> kept;
+  std::thread maker([&] {
+    for (int page = 0; page < 3; ++page) {
+      std::vector<ControlPtr> controls;
+      for (int i = 0; i < 500; ++i) controls.push_back(Control::fromMap(text(i), nullptr));
+      kept.push_back(controls[page]);
+    }
+  });
+  maker.join();
+  ASSERT_EQ(kept.size(), 3u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(kept[page]->id(), page);
+    EXPECT_EQ(kept[page]->get<std::string>("value", ""), "row " + std::to_string(page));
+  }
+  kept.clear();
+
+  auto first = make(text(90));
+  const Control* address = first.get();
+  first.reset();
+  auto second = make(text(91));
+  EXPECT_EQ(second.get(), address);
+  EXPECT_EQ(second->get<std::string>("value", ""), "row 91");
+  EXPECT_EQ(byId(90), nullptr);
+  EXPECT_EQ(byId(91), second);
 }
 
 TEST_F(ControlTest, ToMapEqualityAndHash) {
