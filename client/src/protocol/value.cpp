@@ -369,7 +369,7 @@ std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
     // told apart without a call to compare the bytes.
     const std::size_t n = key.size();
     const char first = n ? key[0] : '\0';
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    for (std::size_t i = leading_; i < entries_.size(); ++i) {
       const std::string& k = entries_[i].first;
       if (k.size() != n || (n && k[0] != first)) continue;
       if (sameBytes(k.data(), key.data(), n) && (deadCount_ == 0 || !dead_[i])) {
@@ -402,7 +402,7 @@ void ValueMap::rebuildIndex() {
   std::size_t capacity = 16;
   while (capacity < entries_.size() * 2) capacity *= 2;
   slots_.assign(capacity, 0);
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  for (std::size_t i = leading_; i < entries_.size(); ++i) {
     if (deadCount_ == 0 || !dead_[i]) insertSlot(i);
   }
 }
@@ -410,12 +410,13 @@ void ValueMap::rebuildIndex() {
 void ValueMap::compact() {
   decltype(entries_) kept;
   kept.reserve(size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  for (std::size_t i = leading_; i < entries_.size(); ++i) {
     if (!dead_[i]) kept.push_back(std::move(entries_[i]));
   }
   entries_ = std::move(kept);
   dead_.clear();
   deadCount_ = 0;
+  leading_ = 0;
   rebuildIndex();
 }
 
@@ -470,7 +471,7 @@ bool ValueMap::remove(std::string_view key) {
   dead_[i] = true;
   entries_[i].second = Value();  // release what it held now
   ++deadCount_;
-  if (deadCount_ == entries_.size()) {
+  if (size() == 0) {
     clear();
   } else if (deadCount_ > size() + 8) {
     compact();
@@ -491,6 +492,7 @@ void ValueMap::clear() {
   entries_.clear();
   dead_.clear();
   deadCount_ = 0;
+  leading_ = 0;
   slots_.clear();
 }
 

@@ -402,10 +402,27 @@ class ValueMap {
   ValueMap(std::initializer_list<Entry> entries);
   ValueMap(const ValueMap& o);
   ValueMap& operator=(const ValueMap& o);
-  ValueMap(ValueMap&&) noexcept = default;
-  ValueMap& operator=(ValueMap&&) noexcept = default;
+  ValueMap(ValueMap&& o) noexcept
+      : entries_(std::move(o.entries_)),
+        dead_(std::move(o.dead_)),
+        deadCount_(std::exchange(o.deadCount_, 0)),
+        leading_(std::exchange(o.leading_, 0)),
+        slots_(std::move(o.slots_)) {
+    o.forgetAll();
+  }
+  ValueMap& operator=(ValueMap&& o) noexcept {
+    if (this != &o) {
+      entries_ = std::move(o.entries_);
+      dead_ = std::move(o.dead_);
+      deadCount_ = std::exchange(o.deadCount_, 0);
+      leading_ = std::exchange(o.leading_, 0);
+      slots_ = std::move(o.slots_);
+      o.forgetAll();
+    }
+    return *this;
+  }
 
-  std::size_t size() const { return entries_.size() - deadCount_; }
+  std::size_t size() const { return entries_.size() - leading_ - deadCount_; }
   bool empty() const { return size() == 0; }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
@@ -438,8 +455,9 @@ class ValueMap {
   // proportion to the map; meant for taking a few keys out of a map about to be kept.
   bool erase(std::string_view key);
   void clear();
-  // Removes every entry whose key `drop` accepts, in one pass (the others keep their order);
-  // returns how many went.
+  // Removes every entry whose key `drop` accepts (the others keep their order); returns how
+  // many went. `drop` may be asked more than once about a key. When only leading entries go,
+  // the others stay where they are.
   template <class F>
   std::size_t eraseIf(F&& drop);
   void reserve(std::size_t n) { entries_.reserve(n); }
@@ -477,7 +495,7 @@ class ValueMap {
     std::size_t pos_ = 0;
   };
 
-  const_iterator begin() const { return {this, 0}; }
+  const_iterator begin() const { return {this, leading_}; }
   const_iterator end() const { return {this, entries_.size()}; }
 
   std::vector<std::string> keys() const;
@@ -485,16 +503,18 @@ class ValueMap {
   // Calls `f(value)` on every value in order, for changing values in place.
   template <class F>
   void forEachValue(F&& f) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    for (std::size_t i = leading_; i < entries_.size(); ++i) {
       if (deadCount_ == 0 || !dead_[i]) f(entries_[i].second);
     }
   }
 
  private:
   // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
+  // Entries before `leading_` were erased from the front: they are empty and never looked at.
   std::vector<Entry, BlockAllocator<Entry>> entries_;
-  std::vector<bool> dead_;  // empty while nothing was removed
-  std::size_t deadCount_ = 0;
+  std::vector<bool> dead_;  // empty while nothing was removed; indexed like entries_
+  std::uint32_t deadCount_ = 0;
+  std::uint32_t leading_ = 0;
   // Open addressing: slot = entry position + 1, 0 = empty. A slot of a removed entry stays
   // (it is skipped by lookups) until the next rebuild. Empty while the map is small.
   std::vector<std::uint32_t> slots_;
@@ -503,6 +523,12 @@ class ValueMap {
   void insertSlot(std::size_t pos);
   void rebuildIndex();
   void compact();
+  // Leaves a moved-from map empty.
+  void forgetAll() noexcept {
+    entries_.clear();
+    dead_.clear();
+    slots_.clear();
+  }
 };
 
 inline void Value::moveShared(Value&& o) noexcept {
@@ -554,18 +580,35 @@ inline void Value::destroyShared() noexcept {
 
 template <class F>
 std::size_t ValueMap::eraseIf(F&& drop) {
-  std::size_t kept = 0;
   const std::size_t total = entries_.size();
-  for (std::size_t i = 0; i < total; ++i) {
+  auto key = [&](std::size_t i) { return std::string_view(entries_[i].first); };
+  if (deadCount_ == 0) {
+    // Only leading entries go (a control's map losing its "_c" and "_i"): the start moves
+    // along instead of every other entry moving down.
+    std::size_t front = leading_;
+    while (front < total && drop(key(front))) ++front;
+    std::size_t rest = front;
+    while (rest < total && !drop(key(rest))) ++rest;
+    if (rest == total) {
+      const std::size_t removed = front - leading_;
+      for (std::size_t i = leading_; i < front; ++i) entries_[i] = Entry();
+      leading_ = static_cast<std::uint32_t>(front);
+      if (removed != 0 && !slots_.empty()) rebuildIndex();
+      return removed;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = leading_; i < total; ++i) {
     bool dead = deadCount_ != 0 && dead_[i];
-    if (dead || drop(std::string_view(entries_[i].first))) continue;
+    if (dead || drop(key(i))) continue;
     if (kept != i) entries_[kept] = std::move(entries_[i]);
     ++kept;
   }
-  const std::size_t removed = total - kept - deadCount_;
+  const std::size_t removed = size() - kept;
   entries_.resize(kept);
   dead_.clear();
   deadCount_ = 0;
+  leading_ = 0;
   rebuildIndex();
   return removed;
 }

@@ -69,6 +69,52 @@ TEST(ValueMap, EraseIfDropsTheChosenKeysInOnePassAndKeepsTheRest) {
   }
 }
 
+// When only leading keys go (a control's "_c" and "_i"), the rest stay in place: the map must
+// then read, grow, shrink, copy and move as if those keys had never been there.
+TEST(ValueMap, AMapWhoseLeadingKeysWereErasedBehavesAsIfTheyWereNeverThere) {
+  auto keysFrom = [](int from, int to) {
+    std::vector<std::string> keys;
+    for (int i = from; i < to; ++i) keys.push_back("k" + std::to_string(i));
+    return keys;
+  };
+  for (int size : {4, 40}) {  // searched linearly, and through the index
+    SCOPED_TRACE(size);
+    ValueMap m;
+    m.set("_c", Value("Text"));
+    m.set("_i", Value(7));
+    for (int i = 0; i < size; ++i) m.set("k" + std::to_string(i), Value(i));
+    EXPECT_EQ(m.eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; }), 2u);
+    EXPECT_EQ(m.keys(), keysFrom(0, size));
+    EXPECT_EQ(m.size(), static_cast<std::size_t>(size));
+    EXPECT_EQ(m.find("_c"), nullptr);
+    EXPECT_EQ(m.find(""), nullptr);  // the erased entries' places hold no key either
+    EXPECT_EQ(m.get("k" + std::to_string(size - 1)), Value(size - 1));
+    int visited = 0;
+    m.forEachValue([&](Value& v) { EXPECT_EQ(v, Value(visited++)); });
+    EXPECT_EQ(visited, size);
+
+    ValueMap copy = m;
+    EXPECT_EQ(copy.keys(), m.keys());
+    ValueMap moved = std::move(copy);
+    EXPECT_EQ(moved.keys(), m.keys());
+    EXPECT_EQ(copy.size(), 0u);  // NOLINT(bugprone-use-after-move): a moved-from map is empty
+    copy.set("fresh", Value(1));
+    EXPECT_EQ(copy.keys(), std::vector<std::string>{"fresh"});
+
+    // Removing down to one key (compacting on the way), growing again, and a general erase.
+    for (int i = 0; i + 1 < size; ++i) EXPECT_TRUE(m.remove("k" + std::to_string(i)));
+    EXPECT_EQ(m.keys(), keysFrom(size - 1, size));
+    m.set("_c", Value("again"));
+    EXPECT_EQ(m.keys().back(), "_c");
+    EXPECT_EQ(m.eraseIf([&](std::string_view key) { return key == "_c"; }), 1u);
+    EXPECT_EQ(m.keys(), keysFrom(size - 1, size));
+    EXPECT_EQ(m.eraseIf([](std::string_view) { return true; }), 1u);
+    EXPECT_TRUE(m.empty());
+    m.set("k0", Value(0));
+    EXPECT_EQ(m.keys(), keysFrom(0, 1));
+  }
+}
+
 // Every kind survives copies and moves with its payload, and a value given another payload
 // lets go of the one it held.
 // Lists and maps carved from a block: the pieces come from the block while it has room and
