@@ -21,47 +21,72 @@ std::size_t hashId(std::int64_t id) {
 
 }  // namespace
 
+std::size_t WeakValueMap::distance(std::size_t slot) const {
+  const std::size_t mask = slots_.size() - 1;
+  return (slot - (hashId(slots_[slot].id) & mask)) & mask;
+}
+
 std::size_t WeakValueMap::slotOf(std::int64_t id) const {
+  if (slots_.empty()) return kNone;
   const std::size_t mask = slots_.size() - 1;
   std::size_t s = hashId(id) & mask;
-  while (slots_[s].used && slots_[s].id != id) s = (s + 1) & mask;
-  return s;
+  // Entries further from home than the search has come would have been placed before `id`.
+  for (std::size_t travelled = 0; slots_[s].used; s = (s + 1) & mask, ++travelled) {
+    if (slots_[s].id == id) return s;
+    if (distance(s) < travelled) break;
+  }
+  return kNone;
+}
+
+void WeakValueMap::place(Entry entry) {
+  // Robin Hood: an entry passes the residents closer to their home than it is to its own and
+  // takes the place of the first one that is not, which then moves on. A run of entries thus
+  // stays in the order of their homes.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t s = hashId(entry.id) & mask;
+  for (std::size_t travelled = 0; slots_[s].used; s = (s + 1) & mask, ++travelled) {
+    const std::size_t resident = distance(s);
+    if (resident < travelled) {
+      std::swap(entry, slots_[s]);
+      travelled = resident;
+    }
+  }
+  slots_[s] = std::move(entry);
 }
 
 void WeakValueMap::resize(std::size_t capacity) {
   std::vector<Entry> old = std::move(slots_);
   slots_ = std::vector<Entry>(capacity);
   for (Entry& e : old) {
-    if (e.used) slots_[slotOf(e.id)] = std::move(e);
+    if (e.used) place(std::move(e));
   }
 }
 
 void WeakValueMap::set(std::int64_t id, const std::shared_ptr<Control>& control) {
+  if (std::size_t s = slotOf(id); s != kNone) {
+    slots_[s].control = control;
+    slots_[s].raw = control.get();
+    return;
+  }
   if ((count_ + 1) * 2 > slots_.size()) resize(std::max(kMinCapacity, slots_.size() * 2));
-  Entry& e = slots_[slotOf(id)];
-  if (!e.used) ++count_;
-  e = Entry{id, control, control.get(), true};
+  ++count_;
+  place(Entry{id, control, control.get(), true});
 }
 
 std::shared_ptr<Control> WeakValueMap::get(std::int64_t id) const {
-  if (slots_.empty()) return nullptr;
-  const Entry& e = slots_[slotOf(id)];
-  return e.used ? e.control.lock() : nullptr;
+  std::size_t s = slotOf(id);
+  return s == kNone ? nullptr : slots_[s].control.lock();
 }
 
 void WeakValueMap::eraseAt(std::size_t slot) {
-  // Backward shift: later entries of the same probe run move up, so no lookup ever stops
-  // early at the gap.
+  // Backward shift: the entries after the gap move up one, up to the first that is at home or
+  // an empty slot (the run is in the order of its homes, so none beyond belongs before it).
+  // A page's ids sit at their homes, so releasing one moves nothing.
   const std::size_t mask = slots_.size() - 1;
   std::size_t gap = slot;
-  for (std::size_t s = (slot + 1) & mask; slots_[s].used; s = (s + 1) & mask) {
-    std::size_t home = hashId(slots_[s].id) & mask;
-    // The entry may fill the gap unless its home lies cyclically in (gap, s].
-    bool stays = gap <= s ? (home > gap && home <= s) : (home > gap || home <= s);
-    if (!stays) {
-      slots_[gap] = std::move(slots_[s]);
-      gap = s;
-    }
+  for (std::size_t s = (slot + 1) & mask; slots_[s].used && distance(s) != 0; s = (s + 1) & mask) {
+    slots_[gap] = std::move(slots_[s]);
+    gap = s;
   }
   slots_[gap] = Entry{};
   --count_;
@@ -70,15 +95,13 @@ void WeakValueMap::eraseAt(std::size_t slot) {
 
 void WeakValueMap::remove(std::int64_t id) {
   if (debugPrintEnabled()) debugPrint("WeakValueMap.remove: " + std::to_string(id));
-  if (slots_.empty()) return;
   std::size_t s = slotOf(id);
-  if (slots_[s].used) eraseAt(s);
+  if (s != kNone) eraseAt(s);
 }
 
 void WeakValueMap::release(std::int64_t id, const Control* control) {
-  if (slots_.empty()) return;
   std::size_t s = slotOf(id);
-  if (!slots_[s].used || slots_[s].raw != control) return;
+  if (s == kNone || slots_[s].raw != control) return;
   if (debugPrintEnabled()) debugPrint("WeakValueMap.finalizer: " + std::to_string(id));
   eraseAt(s);
 }

@@ -34,8 +34,13 @@ class WeakValueMap {
   std::vector<Entry> slots_;  // a power of two in size, or empty
   std::size_t count_ = 0;
 
-  // The slot holding `id`, or the free slot where it would go; the table must not be empty.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // The slot holding `id`, or kNone.
   std::size_t slotOf(std::int64_t id) const;
+  // How far the entry in `slot` sits from its home slot.
+  std::size_t distance(std::size_t slot) const;
+  // Puts an entry for an id that the table does not hold; there must be a free slot.
+  void place(Entry entry);
   void resize(std::size_t capacity);
   void eraseAt(std::size_t slot);
 };
