@@ -1,6 +1,9 @@
 // Decoding a page message three ways on the identical bytes, in one run:
 //   controls - the receive path of a session: stream reassembler, envelope, patch message,
-//              the control tree built under the page (the previous tree is released)
+//              the control tree built under the page (the previous tree is released); the
+//              same page again, so each control takes over its predecessor's index entry
+//   new ids  - the same, two pages taking turns whose controls have ids of their own (as
+//              after navigating): the previous page's controls leave the index
 //   values   - our decoder alone, bytes to wire values
 //   python   - /usr/bin/python3 with msgpack.unpackb on the same bytes (read from a file)
 // plus msgpack-cxx's unpacker for reference, the heap allocations of one decoded page (a
@@ -76,11 +79,11 @@ using namespace zorv;
 
 // `rows` rows under the page: a container with a row of an icon and two texts, carrying
 // every kind of property value (texts, integers, floats, booleans, nil, nested maps and
-// lists, a small binary). Ids start at 10.
-Value pagePatchMessage(int rows) {
+// lists, a small binary). Ids start at `firstId`.
+Value pagePatchMessage(int rows, std::int64_t firstId = 10) {
   ValueList controls;
   controls.reserve(rows);
-  std::int64_t id = 10;
+  std::int64_t id = firstId;
   std::vector<std::uint8_t> tag(12);
   for (std::size_t i = 0; i < tag.size(); ++i) tag[i] = static_cast<std::uint8_t>(i * 37);
   for (int r = 0; r < rows; ++r) {
@@ -133,10 +136,9 @@ struct Session {
     backend->onRouteUpdated("/");
     clock.flush();
   }
-  ~Session() {
-    backend->dispose();
-    setDebugPrintHook({});
-  }
+  // The session's diagnostics stay silenced for the rest of the run: another session may
+  // still be disposed after this one.
+  ~Session() { backend->dispose(); }
 
   // Bytes in, controls out: what a socket read does with a chunk.
   void receive(const std::vector<std::uint8_t>& wire) {
@@ -229,6 +231,15 @@ void run(int rows, int rounds) {
   Session session;
   auto controls = [&] { session.receive(wire); };
   controls();
+  // Two pages of the same size (every id takes three bytes) with ids of their own.
+  const std::int64_t firstId = 1000;
+  const std::vector<std::vector<std::uint8_t>> turns{
+      encodeMsgpack(pagePatchMessage(rows, firstId)),
+      encodeMsgpack(pagePatchMessage(rows, firstId + rows * 5 + 10))};
+  std::size_t turn = 0;
+  Session navigating;
+  auto newIds = [&] { navigating.receive(turns[turn++ % 2]); };
+  newIds();
   if (!session.backend->controlIndex().get(10)) {
     std::fprintf(stderr, "the page did not reach the control tree\n");
     std::exit(1);
@@ -249,9 +260,10 @@ void run(int rows, int rounds) {
   // The paths take turns, round by round, and Python runs before and after them: a machine
   // that slows down for a while slows all of them, not whichever ran at the time.
   double python = pythonMBps(path, wire.size(), rounds, reps);
-  double tControls = 1e9, tValues = 1e9, tCxx = 1e9;
+  double tControls = 1e9, tNewIds = 1e9, tValues = 1e9, tCxx = 1e9;
   for (int r = 0; r < rounds; ++r) {
     tControls = std::min(tControls, bestOf(1, reps, controls));
+    tNewIds = std::min(tNewIds, bestOf(1, reps, newIds));
     tValues = std::min(tValues, bestOf(1, reps, values));
     tCxx = std::min(tCxx, bestOf(1, reps, cxx));
   }
@@ -264,16 +276,19 @@ void run(int rows, int rounds) {
   double faultsValues = faultsPerCall(reps, values);
 
   double controlsMBps = mb / tControls, valuesMBps = mb / tValues, cxxMBps = mb / tCxx;
+  double newIdsMBps = static_cast<double>(turns[0].size()) / 1e6 / tNewIds;
   std::printf("page of %d rows, %zu bytes, %d controls (best of %d rounds of %d)\n", rows,
               wire.size(), rows * 5, rounds, reps);
   std::printf("  bytes -> controls  %8.1f MB/s  %7zu allocations  %7.0f page faults\n",
               controlsMBps, allocControls, faultsControls);
+  std::printf("  new ids each page  %8.1f MB/s\n", newIdsMBps);
   std::printf("  bytes -> values    %8.1f MB/s  %7zu allocations  %7.0f page faults\n", valuesMBps,
               allocValues, faultsValues);
   std::printf("  msgpack-cxx        %8.1f MB/s\n", cxxMBps);
   if (python > 0) {
     std::printf("  python unpackb     %8.1f MB/s\n", python);
     std::printf("  controls / python  %8.2f x\n", controlsMBps / python);
+    std::printf("  new ids / python   %8.2f x\n", newIdsMBps / python);
   } else {
     std::printf("  python unpackb     unavailable (/usr/bin/python3 with msgpack)\n");
   }
