@@ -364,7 +364,7 @@ bool sameBytes(const char* a, const char* b, std::size_t n) {
 }  // namespace
 
 std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
-  if (slots_.empty()) {
+  if (!indexed()) {
     // Most keys of a small map differ from the one sought in length or first byte: those are
     // told apart without a call to compare the bytes.
     const std::size_t n = key.size();
@@ -372,38 +372,40 @@ std::ptrdiff_t ValueMap::indexOf(std::string_view key) const {
     for (std::size_t i = leading_; i < entries_.size(); ++i) {
       const std::string& k = entries_[i].first;
       if (k.size() != n || (n && k[0] != first)) continue;
-      if (sameBytes(k.data(), key.data(), n) && (deadCount_ == 0 || !dead_[i])) {
+      if (sameBytes(k.data(), key.data(), n) && !isDead(i)) {
         return static_cast<std::ptrdiff_t>(i);
       }
     }
     return -1;
   }
-  const std::size_t mask = slots_.size() - 1;
+  const std::vector<std::uint32_t>& slots = extras_->slots;
+  const std::size_t mask = slots.size() - 1;
   for (std::size_t s = hashKey(key) & mask;; s = (s + 1) & mask) {
-    std::uint32_t slot = slots_[s];
+    std::uint32_t slot = slots[s];
     if (slot == 0) return -1;
     std::size_t pos = slot - 1;
-    if (entries_[pos].first == key && (deadCount_ == 0 || !dead_[pos])) {
+    if (entries_[pos].first == key && !isDead(pos)) {
       return static_cast<std::ptrdiff_t>(pos);
     }
   }
 }
 
 void ValueMap::insertSlot(std::size_t pos) {
-  const std::size_t mask = slots_.size() - 1;
+  std::vector<std::uint32_t>& slots = extras_->slots;
+  const std::size_t mask = slots.size() - 1;
   std::size_t s = hashKey(entries_[pos].first) & mask;
-  while (slots_[s] != 0) s = (s + 1) & mask;
-  slots_[s] = static_cast<std::uint32_t>(pos + 1);
+  while (slots[s] != 0) s = (s + 1) & mask;
+  slots[s] = static_cast<std::uint32_t>(pos + 1);
 }
 
 void ValueMap::rebuildIndex() {
-  slots_.clear();
+  if (extras_) extras_->slots.clear();
   if (entries_.size() <= kLinearLimit) return;
   std::size_t capacity = 16;
   while (capacity < entries_.size() * 2) capacity *= 2;
-  slots_.assign(capacity, 0);
+  extras().slots.assign(capacity, 0);
   for (std::size_t i = leading_; i < entries_.size(); ++i) {
-    if (deadCount_ == 0 || !dead_[i]) insertSlot(i);
+    if (!isDead(i)) insertSlot(i);
   }
 }
 
@@ -411,10 +413,10 @@ void ValueMap::compact() {
   decltype(entries_) kept;
   kept.reserve(size());
   for (std::size_t i = leading_; i < entries_.size(); ++i) {
-    if (!dead_[i]) kept.push_back(std::move(entries_[i]));
+    if (!isDead(i)) kept.push_back(std::move(entries_[i]));
   }
   entries_ = std::move(kept);
-  dead_.clear();
+  extras_->dead.clear();
   deadCount_ = 0;
   leading_ = 0;
   rebuildIndex();
@@ -442,11 +444,11 @@ void ValueMap::set(std::string key, Value value) {
     return;
   }
   entries_.emplace_back(std::move(key), std::move(value));
-  if (deadCount_ != 0) dead_.push_back(false);
+  if (deadCount_ != 0) extras_->dead.push_back(false);
   // Keep the table at most half full; a rebuild also drops the slots of removed entries.
-  if (slots_.empty() ? entries_.size() > kLinearLimit : entries_.size() * 2 > slots_.size()) {
+  if (!indexed() ? entries_.size() > kLinearLimit : entries_.size() * 2 > extras_->slots.size()) {
     rebuildIndex();
-  } else if (!slots_.empty()) {
+  } else if (indexed()) {
     insertSlot(entries_.size() - 1);
   }
 }
@@ -467,8 +469,8 @@ Value& ValueMap::slotFor(std::string_view key, bool& fresh) {
 bool ValueMap::remove(std::string_view key) {
   auto i = indexOf(key);
   if (i < 0) return false;
-  if (deadCount_ == 0) dead_.assign(entries_.size(), false);
-  dead_[i] = true;
+  if (deadCount_ == 0) extras().dead.assign(entries_.size(), false);
+  extras_->dead[i] = true;
   entries_[i].second = Value();  // release what it held now
   ++deadCount_;
   if (size() == 0) {
@@ -483,17 +485,16 @@ bool ValueMap::erase(std::string_view key) {
   auto i = indexOf(key);
   if (i < 0) return false;
   entries_.erase(entries_.begin() + i);
-  if (deadCount_ != 0) dead_.erase(dead_.begin() + i);
+  if (deadCount_ != 0) extras_->dead.erase(extras_->dead.begin() + i);
   rebuildIndex();
   return true;
 }
 
 void ValueMap::clear() {
   entries_.clear();
-  dead_.clear();
   deadCount_ = 0;
   leading_ = 0;
-  slots_.clear();
+  extras_.reset();
 }
 
 std::vector<std::string> ValueMap::keys() const {

@@ -404,20 +404,18 @@ class ValueMap {
   ValueMap& operator=(const ValueMap& o);
   ValueMap(ValueMap&& o) noexcept
       : entries_(std::move(o.entries_)),
-        dead_(std::move(o.dead_)),
         deadCount_(std::exchange(o.deadCount_, 0)),
         leading_(std::exchange(o.leading_, 0)),
-        slots_(std::move(o.slots_)) {
-    o.forgetAll();
+        extras_(std::move(o.extras_)) {
+    o.entries_.clear();
   }
   ValueMap& operator=(ValueMap&& o) noexcept {
     if (this != &o) {
       entries_ = std::move(o.entries_);
-      dead_ = std::move(o.dead_);
       deadCount_ = std::exchange(o.deadCount_, 0);
       leading_ = std::exchange(o.leading_, 0);
-      slots_ = std::move(o.slots_);
-      o.forgetAll();
+      extras_ = std::move(o.extras_);
+      o.entries_.clear();
     }
     return *this;
   }
@@ -439,12 +437,12 @@ class ValueMap {
   Value& slotFor(std::string_view key, bool& fresh);
   // Appends `key` with a null value; the caller knows that the map does not hold it yet.
   Value& appendNew(std::string_view key) {
-    if (!slots_.empty() || entries_.size() >= kLinearLimit) {
+    if (indexed() || entries_.size() >= kLinearLimit) {
       set(std::string(key), Value());  // keeps the index up
     } else {
       entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                             std::forward_as_tuple());
-      if (deadCount_ != 0) dead_.push_back(false);
+      if (deadCount_ != 0) extras_->dead.push_back(false);
     }
     return entries_.back().second;
   }
@@ -489,7 +487,7 @@ class ValueMap {
     const_iterator(const ValueMap* map, std::size_t pos) : map_(map), pos_(pos) { skip(); }
     void skip() {
       if (map_->deadCount_ == 0) return;
-      while (pos_ < map_->entries_.size() && map_->dead_[pos_]) ++pos_;
+      while (pos_ < map_->entries_.size() && map_->extras_->dead[pos_]) ++pos_;
     }
     const ValueMap* map_ = nullptr;
     std::size_t pos_ = 0;
@@ -504,31 +502,36 @@ class ValueMap {
   template <class F>
   void forEachValue(F&& f) {
     for (std::size_t i = leading_; i < entries_.size(); ++i) {
-      if (deadCount_ == 0 || !dead_[i]) f(entries_[i].second);
+      if (!isDead(i)) f(entries_[i].second);
     }
   }
 
  private:
-  // Removed entries stay in place, flagged in dead_, until they outnumber the live ones.
+  // Removed entries stay in place, flagged as dead, until they outnumber the live ones.
   // Entries before `leading_` were erased from the front: they are empty and never looked at.
   std::vector<Entry, BlockAllocator<Entry>> entries_;
-  std::vector<bool> dead_;  // empty while nothing was removed; indexed like entries_
   std::uint32_t deadCount_ = 0;
   std::uint32_t leading_ = 0;
-  // Open addressing: slot = entry position + 1, 0 = empty. A slot of a removed entry stays
-  // (it is skipped by lookups) until the next rebuild. Empty while the map is small.
-  std::vector<std::uint32_t> slots_;
+  // What only a map that lost entries or grew large needs, made when first needed: most maps
+  // (a control's handful of properties) never have it.
+  struct Extras {
+    std::vector<bool> dead;  // empty while nothing was removed; indexed like entries_
+    // Open addressing: slot = entry position + 1, 0 = empty. A slot of a removed entry stays
+    // (it is skipped by lookups) until the next rebuild. Empty while the map is small.
+    std::vector<std::uint32_t> slots;
+  };
+  std::unique_ptr<Extras> extras_;
 
+  bool indexed() const { return extras_ && !extras_->slots.empty(); }
+  bool isDead(std::size_t i) const { return deadCount_ != 0 && extras_->dead[i]; }
+  Extras& extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+  }
   std::ptrdiff_t indexOf(std::string_view key) const;
   void insertSlot(std::size_t pos);
   void rebuildIndex();
   void compact();
-  // Leaves a moved-from map empty.
-  void forgetAll() noexcept {
-    entries_.clear();
-    dead_.clear();
-    slots_.clear();
-  }
 };
 
 inline void Value::moveShared(Value&& o) noexcept {
@@ -593,20 +596,19 @@ std::size_t ValueMap::eraseIf(F&& drop) {
       const std::size_t removed = front - leading_;
       for (std::size_t i = leading_; i < front; ++i) entries_[i] = Entry();
       leading_ = static_cast<std::uint32_t>(front);
-      if (removed != 0 && !slots_.empty()) rebuildIndex();
+      if (removed != 0 && indexed()) rebuildIndex();
       return removed;
     }
   }
   std::size_t kept = 0;
   for (std::size_t i = leading_; i < total; ++i) {
-    bool dead = deadCount_ != 0 && dead_[i];
-    if (dead || drop(key(i))) continue;
+    if (isDead(i) || drop(key(i))) continue;
     if (kept != i) entries_[kept] = std::move(entries_[i]);
     ++kept;
   }
   const std::size_t removed = size() - kept;
   entries_.resize(kept);
-  dead_.clear();
+  if (extras_) extras_->dead.clear();
   deadCount_ = 0;
   leading_ = 0;
   rebuildIndex();
