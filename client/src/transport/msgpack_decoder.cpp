@@ -273,12 +273,14 @@ Value readItem(std::uint8_t b, Cursor& in, Item& item, std::size_t& length,
   }
 }
 
+// The longest text that a string holds without an allocation of its own.
+constexpr std::size_t kInlineText = std::string().capacity();
+
 // A text value: ASCII straight from the input, anything else checked first.
 Value textValue(const std::uint8_t* p, std::size_t n) {
   if (isAscii(p, n)) return Value(std::string_view(reinterpret_cast<const char*>(p), n));
   return Value(validUtf8(p, n));
 }
-
 
 // Decodes a value whose bytes are all in hand, depth first: each element is decoded straight
 // into its place in its container, with no frames kept for a later call. Reads the same items
@@ -326,16 +328,30 @@ class DirectReader {
       std::size_t length = 0;
       Value v = readItem(b, in_, item, length, owner_, hook_);
       switch (item) {
-        case Item::scalar: place(out, std::move(v)); break;
-        case Item::string: text(out, length); break;
-        case Item::array: list(out, length, depth); break;
-        case Item::map: map(out, length, depth); break;
+        case Item::scalar:
+          place(out, std::move(v));
+          break;
+        case Item::string:
+          text(out, length);
+          break;
+        case Item::array:
+          list(out, length, depth);
+          break;
+        case Item::map:
+          map(out, length, depth);
+          break;
       }
     }
   }
 
   void text(Value& out, std::size_t n) {
     const std::uint8_t* p = in_.take(n);
+    // A short ASCII text fits the string's own buffer and cannot fail to build: it is built
+    // in `out` itself (a null value, with nothing to destroy) instead of being moved there.
+    if (n <= kInlineText && isAscii(p, n)) {
+      new (&out) Value(std::string_view(reinterpret_cast<const char*>(p), n));
+      return;
+    }
     place(out, textValue(p, n));
   }
 
