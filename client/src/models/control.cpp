@@ -36,6 +36,35 @@ bool isContainer(const Value& v) {
   return v.isMap() || v.isList();
 }
 
+// A wire map's "_c" and "_i", or nullptr for a missing one. The program writes them first,
+// so they are looked for there before anywhere else.
+struct WireHeader {
+  const Value* type = nullptr;
+  const Value* id = nullptr;
+};
+
+bool isReservedKey(const std::string& key, char letter) {
+  return key.size() == 2 && key[0] == '_' && key[1] == letter;
+}
+
+WireHeader wireHeader(const ValueMap& map) {
+  WireHeader header;
+  auto it = map.begin();
+  const auto end = map.end();
+  if (it != end && isReservedKey(it->first, 'c')) {
+    header.type = &it->second;
+    if (++it != end && isReservedKey(it->first, 'i')) header.id = &it->second;
+  }
+  if (!header.type) header.type = map.find("_c");
+  if (!header.id) header.id = map.find("_i");
+  return header;
+}
+
+bool isControlMap(const ValueMap& map) {
+  auto it = map.begin();
+  return (it != map.end() && isReservedKey(it->first, 'c')) || map.contains("_c");
+}
+
 std::string label(const Control& c) {
   return c.type() + "(" + std::to_string(c.id()) + ")";
 }
@@ -207,17 +236,20 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   if (map.use_count() != 1) return fromMap(*map, backend, parent, depth);
   installValueHooks();
   refuseDepth(depth);
-  Value* typeValue = map->find("_c");
-  if (!typeValue) throw ControlError("Missing _c field in data: " + Value(map).toString());
-  if (!typeValue->isString()) {
-    throw ControlError("Control type must be a string: " + typeValue->toString());
+  const WireHeader header = wireHeader(*map);
+  if (!header.type) throw ControlError("Missing _c field in data: " + Value(map).toString());
+  if (!header.type->isString()) {
+    throw ControlError("Control type must be a string: " + header.type->toString());
   }
-  const Value& idValue = map->get("_i");
-  if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
+  if (!header.id || !header.id->isInt()) {
+    throw ControlError("Control id must be an integer: " +
+                       (header.id ? header.id->toString() : std::string("null")));
+  }
 
-  auto control =
-      std::allocate_shared<Control>(ControlAllocator<Control>(), Passkey(), idValue.asInt(),
-                                    typeValue->takeString(), backend, parent, depth);
+  // The map is this call's alone: its type text moves into the control.
+  auto control = std::allocate_shared<Control>(
+      ControlAllocator<Control>(), Passkey(), header.id->asInt(),
+      const_cast<Value*>(header.type)->takeString(), backend, parent, depth);
   map->eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; });
   control->properties_ = std::move(map);
   if (backend) backend->controlIndex().set(control->id_, control);
@@ -242,7 +274,7 @@ void Control::transformOwned(Value& value, const ControlPtr& parent,
       value = transformIfControl(std::as_const(value), parent, backend, depth);
       return;
     }
-    if ((*map)->contains("_c")) {
+    if (isControlMap(**map)) {
       MapPtr owned = std::move(*map);
       value = Value(fromMap(std::move(owned), backend, parent, depth));
       return;
