@@ -57,6 +57,21 @@ TEST_F(ControlTest, FromMapBuildsTheTreeAndIndexesEveryControl) {
   } catch (const ControlError& e) {
     EXPECT_EQ(std::string(e.what()), "Missing _c field in data: {_i: 5, value: 1}");
   }
+
+  // A received map (taken over in place) may carry "_c" and "_i" anywhere, or lack "_i".
+  auto taken = Control::fromMap(
+      std::make_shared<ValueMap>(ValueMap{{"spacing", 2}, {"_i", 14}, {"_c", "Row"}}), h.backend);
+  EXPECT_EQ(taken->type(), "Row");
+  EXPECT_EQ(taken->id(), 14);
+  EXPECT_EQ(taken->properties().keys(), std::vector<std::string>{"spacing"});
+  EXPECT_EQ(byId(14), taken);
+  try {
+    Control::fromMap(std::make_shared<ValueMap>(ValueMap{{"_c", "Row"}, {"spacing", 2}}),
+                     h.backend);
+    FAIL() << "a map without _i must fail";
+  } catch (const ControlError& e) {
+    EXPECT_EQ(std::string(e.what()), "Control id must be an integer: null");
+  }
 }
 
 TEST_F(ControlTest, TypedReads) {
