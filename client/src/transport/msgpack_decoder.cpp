@@ -273,8 +273,9 @@ Value readItem(std::uint8_t b, Cursor& in, Item& item, std::size_t& length,
   }
 }
 
-// The longest text that a string holds without an allocation of its own.
-constexpr std::size_t kInlineText = std::string().capacity();
+// The longest text that a string holds without an allocation of its own (not a constant
+// expression for every compiler with this library).
+const std::size_t kInlineText = std::string().capacity();
 
 // A text value: ASCII straight from the input, anything else checked first.
 Value textValue(const std::uint8_t* p, std::size_t n) {
