@@ -270,6 +270,20 @@ void run(int rows, int rounds) {
   python = std::max(python, pythonMBps(path, wire.size(), rounds, reps));
   std::filesystem::remove(path);
 
+  // The controls path in its two halves, each the best of as many calls: bytes to values, and
+  // values to the control tree (the page's controls built, the previous page's released).
+  double tDecode = 1e9, tDeliver = 1e9;
+  for (int i = 0; i < rounds * reps; ++i) {
+    double t0 = cpuSeconds();
+    session.deserializer.addChunk(wire);
+    auto decoded = session.deserializer.decodeMessages();
+    double t1 = cpuSeconds();
+    deliverMessages(decoded, session.deliver, [] { return true; });
+    double t2 = cpuSeconds();
+    tDecode = std::min(tDecode, t1 - t0);
+    tDeliver = std::min(tDeliver, t2 - t1);
+  }
+
   std::size_t allocControls = countAllocations(controls);
   std::size_t allocValues = countAllocations(values);
   double faultsControls = faultsPerCall(reps, controls);
@@ -281,6 +295,8 @@ void run(int rows, int rounds) {
               wire.size(), rows * 5, rounds, reps);
   std::printf("  bytes -> controls  %8.1f MB/s  %7zu allocations  %7.0f page faults\n",
               controlsMBps, allocControls, faultsControls);
+  std::printf("    of which          %8.1f us decoding, %.1f us building and releasing controls\n",
+              tDecode * 1e6, tDeliver * 1e6);
   std::printf("  new ids each page  %8.1f MB/s\n", newIdsMBps);
   std::printf("  bytes -> values    %8.1f MB/s  %7zu allocations  %7.0f page faults\n", valuesMBps,
               allocValues, faultsValues);
