@@ -9,7 +9,8 @@
 // plus msgpack-cxx's unpacker for reference, the heap allocations of one decoded page (a
 // counting allocator) and the page faults per decoded page (fresh memory that the allocator
 // takes from the system and gives back costs more than the allocations themselves). Times are
-// CPU times, each the best of several rounds taken in turns: the machine is shared.
+// CPU times, each the best of several rounds taken in turns: the machine is shared. The run
+// has had a second thread, as the shell has.
 //
 //   bench_page_decode [rounds]
 //   bench_page_decode rounds controls|values   (one path alone, for a profiler)
@@ -26,6 +27,7 @@
 #include <msgpack.hpp>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -327,6 +329,11 @@ void profile(const std::string& path, double seconds) {
 }
 
 int main(int argc, char** argv) {
+  // The shell runs with GLib's and GTK's helper threads, and in a process with threads the
+  // counts of shared objects (a control, its links, its index entry) change by atomic
+  // instructions. A benchmark that never started a thread would not pay for them: one thread
+  // is started and ended first, after which the library uses them for the rest of the run.
+  std::thread([] {}).join();
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (argc > 2) {
     profile(argv[2], rounds);
