@@ -176,7 +176,9 @@ Control::Control(Passkey, std::int64_t id, std::string type, std::weak_ptr<Contr
       backend_(std::move(backend)) {}
 
 Control::~Control() {
-  if (auto backend = backend_.lock()) backend->controlIndex().release(id_, this);
+  // The index lives as long as its session: while the session is there, so is the index,
+  // without taking a reference to the session just to reach it.
+  if (index_ && !backend_.expired()) index_->release(id_, this);
 }
 
 const std::vector<std::string>& Control::parentNotifyingProperties() {
@@ -216,7 +218,7 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
   control->properties_ = std::make_shared<ValueMap>();
   control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
-  if (backend) backend->controlIndex().set(control->id_, control);
+  if (backend) enterIndex(control, *backend);
   for (const auto& [key, value] : map) {
     if (key == "_i" || key == "_c") continue;
     control->properties_->set(key, transformIfControl(value, control, backend, depth + 1));
@@ -252,7 +254,7 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
       const_cast<Value*>(header.type)->takeString(), backend, parent, depth);
   map->eraseIf([](std::string_view key) { return key == "_c" || key == "_i"; });
   control->properties_ = std::move(map);
-  if (backend) backend->controlIndex().set(control->id_, control);
+  if (backend) enterIndex(control, *backend);
   // Nested maps become controls in place, with this one as their parent.
   control->properties_->forEachValue([&](Value& value) {
     if (isContainer(value)) transformOwned(value, control, backend, depth + 1);
@@ -319,6 +321,11 @@ Value Control::transformIfControl(const Value& value, const ControlPtr& parent,
     return Value(std::move(copy));
   }
   return value;
+}
+
+void Control::enterIndex(const ControlPtr& control, ControlBackend& backend) {
+  control->index_ = &backend.controlIndex();
+  control->index_->set(control->id_, control);
 }
 
 ControlPtr Control::parent() const {

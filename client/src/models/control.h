@@ -198,6 +198,8 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   static void transformOwned(Value& value, const std::shared_ptr<Control>& parent,
                              const std::shared_ptr<ControlBackend>& backend, int depth);
   static void refuseDepth(int depth);
+  // Enters `control` in the session's id index, which it leaves when released.
+  static void enterIndex(const std::shared_ptr<Control>& control, ControlBackend& backend);
 
   std::int64_t id_;
   std::string type_;
@@ -206,6 +208,7 @@ class Control : public ui::ChangeNotifier, public std::enable_shared_from_this<C
   bool notifyParent_ = false;
   std::weak_ptr<Control> parent_;
   std::weak_ptr<ControlBackend> backend_;
+  WeakValueMap* index_ = nullptr;  // the backend's id index, once registered there
 
   struct InvokeListenerEntry {
     InvokeListenerId id;

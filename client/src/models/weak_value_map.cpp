@@ -1,5 +1,7 @@
 #include "client/src/models/weak_value_map.h"
 
+#include "client/src/models/control.h"
+
 #include <algorithm>
 #include <string>
 
@@ -64,18 +66,17 @@ void WeakValueMap::resize(std::size_t capacity) {
 
 void WeakValueMap::set(std::int64_t id, const std::shared_ptr<Control>& control) {
   if (std::size_t s = slotOf(id); s != kNone) {
-    slots_[s].control = control;
-    slots_[s].raw = control.get();
+    slots_[s].control = control.get();
     return;
   }
   if ((count_ + 1) * 2 > slots_.size()) resize(std::max(kMinCapacity, slots_.size() * 2));
   ++count_;
-  place(Entry{id, control, control.get(), true});
+  place(Entry{id, control.get(), true});
 }
 
 std::shared_ptr<Control> WeakValueMap::get(std::int64_t id) const {
   std::size_t s = slotOf(id);
-  return s == kNone ? nullptr : slots_[s].control.lock();
+  return s == kNone ? nullptr : slots_[s].control->weak_from_this().lock();
 }
 
 void WeakValueMap::eraseAt(std::size_t slot) {
@@ -101,7 +102,7 @@ void WeakValueMap::remove(std::int64_t id) {
 
 void WeakValueMap::release(std::int64_t id, const Control* control) {
   std::size_t s = slotOf(id);
-  if (s == kNone || slots_[s].raw != control) return;
+  if (s == kNone || slots_[s].control != control) return;
   if (debugPrintEnabled()) debugPrint("WeakValueMap.finalizer: " + std::to_string(id));
   eraseAt(s);
 }

@@ -12,7 +12,8 @@ class Control;
 // The session's id index: every live control by id, without keeping any alive. A control
 // leaves the index when it is released (`release`, called from its destructor), but only if
 // the entry still names that control: a later control registered under the same id survives
-// the release of the earlier one.
+// the release of the earlier one. Since every control entered here leaves it when released,
+// an entry holds a plain pointer: registering and releasing a page changes no shared count.
 class WeakValueMap {
  public:
   void set(std::int64_t id, const std::shared_ptr<Control>& control);
@@ -27,8 +28,7 @@ class WeakValueMap {
   // half full) instead of a node allocation per control.
   struct Entry {
     std::int64_t id = 0;
-    std::weak_ptr<Control> control;
-    const Control* raw = nullptr;  // identity of the control once the weak link has expired
+    Control* control = nullptr;
     bool used = false;
   };
   std::vector<Entry> slots_;  // a power of two in size, or empty

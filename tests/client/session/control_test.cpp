@@ -300,6 +300,20 @@ TEST_F(ControlTest, ControlMemoryIsReusedAndControlsOutliveTheirThread) {
   EXPECT_EQ(byId(91), second);
 }
 
+// A control may outlive its session; released after the session and its index are gone, it
+// must not reach for them (the sanitized build checks).
+TEST_F(ControlTest, AControlReleasedAfterItsSessionLeavesNothingToDo) {
+  ControlPtr kept;
+  {
+    SessionHarness other;
+    kept = Control::fromMap(ValueMap{{"_c", "Text"}, {"_i", 5}, {"value", "x"}}, other.backend);
+    EXPECT_EQ(other.backend->controlIndex().get(5), kept);
+  }
+  EXPECT_EQ(kept->backend(), nullptr);
+  EXPECT_EQ(kept->get<std::string>("value", ""), "x");
+  kept.reset();
+}
+
 TEST_F(ControlTest, ToMapEqualityAndHash) {
   ValueMap wire{
       {"_c", "Column"},
