@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #endif
-#include <utility>
 
 #include "client/src/models/weak_value_map.h"
 #include "client/src/utils/debug_print.h"
@@ -57,6 +57,23 @@ WireHeader wireHeader(const ValueMap& map) {
   }
   if (!header.type) header.type = map.find("_c");
   if (!header.id) header.id = map.find("_i");
+  return header;
+}
+
+// The same, checked: throws ControlError when the type or the id is missing or of another kind.
+WireHeader checkedWireHeader(const ValueMap& map) {
+  const WireHeader header = wireHeader(map);
+  if (!header.type) {
+    throw ControlError("Missing _c field in data: " +
+                       Value(std::make_shared<ValueMap>(map)).toString());
+  }
+  if (!header.type->isString()) {
+    throw ControlError("Control type must be a string: " + header.type->toString());
+  }
+  if (!header.id || !header.id->isInt()) {
+    throw ControlError("Control id must be an integer: " +
+                       (header.id ? header.id->toString() : std::string("null")));
+  }
   return header;
 }
 
@@ -202,19 +219,10 @@ ControlPtr Control::fromMap(const ValueMap& map, const std::shared_ptr<ControlBa
                             const ControlPtr& parent, int depth) {
   installValueHooks();
   refuseDepth(depth);
-  const Value* typeValue = map.find("_c");
-  if (!typeValue)
-    throw ControlError("Missing _c field in data: " +
-                       Value(std::make_shared<ValueMap>(map)).toString());
-  if (!typeValue->isString()) {
-    throw ControlError("Control type must be a string: " + typeValue->toString());
-  }
-  const Value& idValue = map.get("_i");
-  if (!idValue.isInt()) throw ControlError("Control id must be an integer: " + idValue.toString());
-
+  const WireHeader header = checkedWireHeader(map);
   auto control =
-      std::allocate_shared<Control>(ControlAllocator<Control>(), Passkey(), idValue.asInt(),
-                                    typeValue->asString(), backend, parent, depth);
+      std::allocate_shared<Control>(ControlAllocator<Control>(), Passkey(), header.id->asInt(),
+                                    header.type->asString(), backend, parent, depth);
   control->properties_ = std::make_shared<ValueMap>();
   control->properties_->reserve(map.size());
   // Registered before the properties are filled, so that nested controls find their parent.
@@ -238,16 +246,7 @@ ControlPtr Control::fromMap(MapPtr&& map, const std::shared_ptr<ControlBackend>&
   if (map.use_count() != 1) return fromMap(*map, backend, parent, depth);
   installValueHooks();
   refuseDepth(depth);
-  const WireHeader header = wireHeader(*map);
-  if (!header.type) throw ControlError("Missing _c field in data: " + Value(map).toString());
-  if (!header.type->isString()) {
-    throw ControlError("Control type must be a string: " + header.type->toString());
-  }
-  if (!header.id || !header.id->isInt()) {
-    throw ControlError("Control id must be an integer: " +
-                       (header.id ? header.id->toString() : std::string("null")));
-  }
-
+  const WireHeader header = checkedWireHeader(*map);
   // The map is this call's alone: its type text moves into the control.
   auto control = std::allocate_shared<Control>(
       ControlAllocator<Control>(), Passkey(), header.id->asInt(),

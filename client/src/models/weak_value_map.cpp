@@ -1,9 +1,9 @@
 #include "client/src/models/weak_value_map.h"
 
-#include "client/src/models/control.h"
-
 #include <algorithm>
 #include <string>
+
+#include "client/src/models/control.h"
 
 #include "client/src/utils/debug_print.h"
 

@@ -347,13 +347,18 @@ class DirectReader {
 
   void text(Value& out, std::size_t n) {
     const std::uint8_t* p = in_.take(n);
-    // A short ASCII text fits the string's own buffer and cannot fail to build: it is built
-    // in `out` itself (a null value, with nothing to destroy) instead of being moved there.
-    if (n <= kInlineText && isAscii(p, n)) {
-      new (&out) Value(std::string_view(reinterpret_cast<const char*>(p), n));
+    if (!isAscii(p, n)) {
+      place(out, Value(validUtf8(p, n)));
       return;
     }
-    place(out, textValue(p, n));
+    const std::string_view ascii(reinterpret_cast<const char*>(p), n);
+    // A short text fits the string's own buffer and cannot fail to build: it is built in `out`
+    // itself (a null value, with nothing to destroy) instead of being moved there.
+    if (n <= kInlineText) {
+      new (&out) Value(ascii);
+    } else {
+      place(out, Value(ascii));
+    }
   }
 
   // How many elements to make room for at once, and the bytes this container claims of what
