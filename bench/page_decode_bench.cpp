@@ -6,7 +6,9 @@
 //              after navigating): the previous page's controls leave the index
 //   values   - our decoder alone, bytes to wire values
 //   python   - /usr/bin/python3 with msgpack.unpackb on the same bytes (read from a file)
-// plus msgpack-cxx's unpacker for reference, the heap allocations of one decoded page (a
+// plus msgpack-cxx's unpacker for reference, the least that a page's controls can cost while
+// each is a shared object with weak links to itself, its parent and its session (the data
+// contract of the tree), the heap allocations of one decoded page (a
 // counting allocator) and the page faults per decoded page (fresh memory that the allocator
 // takes from the system and gives back costs more than the allocations themselves). Times are
 // CPU times, each the best of several rounds taken in turns: the machine is shared. The run
@@ -225,6 +227,90 @@ double pythonMBps(const std::string& path, std::size_t size, int rounds, int rep
   return seconds > 0 ? static_cast<double>(size) / seconds / 1e6 : 0;
 }
 
+// The least that building and releasing `count` controls can cost while each is a shared
+// object with weak links to itself, to its parent and to its session and holds its
+// properties by shared pointer: bare objects of a control's size, memory from a free list,
+// no id index, no properties. Seconds per page.
+struct BareSession {};
+struct BareProperties {
+  std::int64_t words[6] = {};
+};
+struct BareControl : std::enable_shared_from_this<BareControl> {
+  std::weak_ptr<BareControl> parent;
+  std::weak_ptr<BareSession> session;
+  std::int64_t id = 0;
+  std::shared_ptr<BareProperties> properties;
+  char rest[120] = {};
+};
+// Memory from one of two free lists (controls, properties), whatever type the library asks for.
+struct FreeLink {
+  FreeLink* next;
+};
+FreeLink* gFreeLists[2] = {};
+
+void drainFreeList(int list) {
+  while (FreeLink* link = gFreeLists[list]) {
+    gFreeLists[list] = link->next;
+    ::operator delete(link);
+  }
+}
+
+template <class T, int List>
+struct FreeListAllocator {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = FreeListAllocator<U, List>;
+  };
+  FreeListAllocator() = default;
+  template <class U>
+  FreeListAllocator(const FreeListAllocator<U, List>&) {}
+  T* allocate(std::size_t n) {
+    if (FreeLink* link = gFreeLists[List]) {
+      gFreeLists[List] = link->next;
+      return reinterpret_cast<T*>(link);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t) {
+    auto* link = reinterpret_cast<FreeLink*>(p);
+    link->next = gFreeLists[List];
+    gFreeLists[List] = link;
+  }
+  template <class U>
+  bool operator==(const FreeListAllocator<U, List>&) const {
+    return true;
+  }
+};
+
+double bareControlsSeconds(int count, int rounds, int reps) {
+  auto session = std::make_shared<BareSession>();
+  auto root = std::allocate_shared<BareControl>(FreeListAllocator<BareControl, 0>());
+  std::vector<std::shared_ptr<BareControl>> page, next;
+  page.reserve(count);
+  next.reserve(count);
+  auto build = [&] {
+    for (int i = 0; i < count; ++i) {
+      auto control = std::allocate_shared<BareControl>(FreeListAllocator<BareControl, 0>());
+      control->parent = root;
+      control->session = session;
+      control->id = i;
+      control->properties =
+          std::allocate_shared<BareProperties>(FreeListAllocator<BareProperties, 1>());
+      next.push_back(std::move(control));
+    }
+    page.swap(next);
+    next.clear();  // the page before is released
+  };
+  const double seconds = bestOf(rounds, reps, build);
+  page.clear();
+  root.reset();
+  // The memory goes back, so that the paths measured after this one find the heap as before.
+  drainFreeList(0);
+  drainFreeList(1);
+  return seconds;
+}
+
 void run(int rows, int rounds) {
   auto wire = encodeMsgpack(pagePatchMessage(rows));
   const double mb = static_cast<double>(wire.size()) / 1e6;
@@ -290,6 +376,7 @@ void run(int rows, int rounds) {
   std::size_t allocValues = countAllocations(values);
   double faultsControls = faultsPerCall(reps, controls);
   double faultsValues = faultsPerCall(reps, values);
+  const double tBare = bareControlsSeconds(rows * 5, rounds, reps);
 
   double controlsMBps = mb / tControls, valuesMBps = mb / tValues, cxxMBps = mb / tCxx;
   double newIdsMBps = static_cast<double>(turns[0].size()) / 1e6 / tNewIds;
@@ -311,6 +398,20 @@ void run(int rows, int rounds) {
     std::printf("  python unpackb     unavailable (/usr/bin/python3 with msgpack)\n");
   }
   std::printf("  values / cxx       %8.2f x\n", valuesMBps / cxxMBps);
+  std::printf("  bare shared controls %6.1f us a page: the least its controls can cost\n",
+              tBare * 1e6);
+  if (python > 0) {
+    // At three times Python's speed, the time a page may take, and what of it is left for
+    // decoding once its controls cost no more than bare ones.
+    const double budget = mb / (3 * python);
+    const double left = budget - tBare;
+    std::printf("  at 3x python        %6.1f us a page, %.1f us of it for decoding", budget * 1e6,
+                left * 1e6);
+    if (left > 0) {
+      std::printf(" (%.0f MB/s, %.2f x msgpack-cxx)", mb / left, mb / left / cxxMBps);
+    }
+    std::printf("\n");
+  }
 }
 
 }  // namespace
