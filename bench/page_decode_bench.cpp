@@ -6,13 +6,13 @@
 //              after navigating): the previous page's controls leave the index
 //   values   - our decoder alone, bytes to wire values
 //   python   - /usr/bin/python3 with msgpack.unpackb on the same bytes (read from a file)
-// plus msgpack-cxx's unpacker for reference, the least that a page's controls can cost while
+// plus msgpack-cxx's unpacker for reference; the least that a page's controls can cost while
 // each is a shared object with weak links to itself, its parent and its session (the data
-// contract of the tree), the heap allocations of one decoded page (a
-// counting allocator) and the page faults per decoded page (fresh memory that the allocator
-// takes from the system and gives back costs more than the allocations themselves). Times are
-// CPU times, each the best of several rounds taken in turns: the machine is shared. The run
-// has had a second thread, as the shell has.
+// contract of the tree); the heap allocations of one decoded page (a counting allocator) and
+// the page faults per decoded page (fresh memory that the allocator takes from the system and
+// gives back costs more than the allocations themselves). Times are CPU times, each the best
+// of several rounds taken in turns: the machine is shared. The run has had a second thread, as
+// the shell has.
 //
 //   bench_page_decode [rounds]
 //   bench_page_decode rounds controls|values   (one path alone, for a profiler)
