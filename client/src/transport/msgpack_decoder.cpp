@@ -400,8 +400,9 @@ class DirectReader {
     std::size_t room = open(count, false, depth, claim);
     MapPtr map = newMapIn(blocks_, room);
     std::string converted;
-    // Keys seen so far, by length and first byte: a key whose bit is clear is new, and is
-    // appended without looking through the others (a small map's keys rarely share bits).
+    // Keys seen so far, by length, first and last byte: a key whose bit is clear is new, and
+    // is appended without looking through the others (a small map's keys rarely share bits;
+    // a control's "_c" and "_i" differ only in their last byte).
     std::uint64_t seen = 0;
     const bool small = count <= ValueMap::kLinearLimit;
     for (std::size_t i = 0; i < count; ++i) {
@@ -409,8 +410,10 @@ class DirectReader {
       bool fresh = false;
       Value* slot = nullptr;
       if (small) {
-        const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key[0]);
-        const std::uint64_t bit = std::uint64_t{1} << ((key.size() * 7 + first) & 63);
+        const unsigned first = key.empty() ? 0u : static_cast<unsigned char>(key.front());
+        const unsigned last = key.empty() ? 0u : static_cast<unsigned char>(key.back());
+        const std::uint64_t bit =
+            std::uint64_t{1} << ((key.size() * 7 + first * 3 + last) & 63);
         if ((seen & bit) == 0) {
           seen |= bit;
           fresh = true;
